@@ -1,0 +1,45 @@
+# Front door. `make test` is what CI runs (through .ci/run).
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test unit win32 e2e run demo bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	cmake --build $(BUILD)/native -j $(JOBS)
+	cmake --build $(BUILD)/win32 -j $(JOBS)
+	cmake --build $(BUILD)/win64 -j $(JOBS)
+	@echo "keyrelay.exe: $(BUILD)/win32/keyrelay.exe"
+
+unit: build
+	cd $(BUILD)/native && ctest -L unit -j $(JOBS) --output-on-failure
+
+win32: build
+	cd $(BUILD)/win32 && ctest -L win32 -j $(JOBS) --output-on-failure
+
+e2e: build
+	cd $(BUILD)/win32 && ctest -L e2e -j $(JOBS) --output-on-failure
+
+test: build
+	cd $(BUILD)/native && ctest -j $(JOBS) --output-on-failure
+	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
+
+run: build
+	@scripts/run.sh $(BUILD)
+
+bench: build
+	@scripts/bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

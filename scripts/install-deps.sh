@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and `make run` need, when something is
+# missing. As root it installs them; otherwise it prints the one command that would.
+set -euo pipefail
+
+missing=()
+need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+need_cmd cmake cmake
+need_cmd g++ g++
+need_cmd make make
+need_cmd i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+need_cmd x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need_cmd i686-w64-mingw32-windres binutils-mingw-w64-i686
+need_cmd x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+need_cmd wine wine
+need_file /usr/lib/wine/wineserver32 wine32:i386
+need_cmd Xvfb xvfb
+need_cmd xdotool xdotool
+need_cmd xwininfo x11-utils
+need_file /usr/bin/convert-im6.q16 imagemagick
+need_file /usr/src/googletest/CMakeLists.txt googletest
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/gmock/gmock.h libgmock-dev
+need_cmd clang clang
+need_file /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+# One package may stand for several missing pieces.
+mapfile -t packages < <(printf '%s\n' "${missing[@]}" | sort -u)
+needs_i386=0
+for p in "${packages[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "keyrelay needs these Debian packages: ${packages[*]}" >&2
+  cmd="sudo apt-get update && sudo apt-get install -y ${packages[*]}"
+  if [ $needs_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    cmd="sudo dpkg --add-architecture i386 && $cmd"
+  fi
+  echo "Install them with:" >&2
+  echo "  $cmd" >&2
+  exit 1
+fi
+
+echo "Installing: ${packages[*]}"
+if [ $needs_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  # 32-bit Wine runs 32-bit Windows programs; it comes from the i386 architecture.
+  dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${packages[@]}"

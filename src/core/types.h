@@ -1,0 +1,23 @@
+#pragma once
+// Types every subsystem speaks. The core never sees a Windows type: the adapters convert.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace keyrelay {
+
+// A window of the window manager, as the program shows and reads it: signed 32 bits, 0 = none.
+// Windows guarantees that window handles fit in 32 bits, also in 64-bit processes; the one
+// conversion to and from the platform's handle type lives in window_access/win32.
+using WindowHandle = std::int32_t;
+
+// Text as the controls hold it: UTF-16 code units, line breaks as CR LF.
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// For tests and messages written in plain ASCII/UTF-8 source.
+Text to_text(std::string_view utf8);
+std::string to_utf8(TextView text);
+
+}  // namespace keyrelay

@@ -1,0 +1,61 @@
+#pragma once
+// The toolkit seam over real Win32 controls. Each member converts and calls; nothing is decided
+// here.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "main_window/toolkit.h"
+
+namespace keyrelay::win32 {
+
+std::wstring to_wide(TextView text);
+Text from_wide(std::wstring_view text);
+Text window_text(HWND window);
+
+class EditBox : public TextBox {
+ public:
+  explicit EditBox(HWND edit) : edit_(edit) {}
+  Text text() const override;
+  void set_text(TextView text) override;
+  void replace_tail(std::size_t keep, TextView tail) override;
+  void set_caret(std::size_t position) override;
+  void focus() override;
+
+ private:
+  HWND edit_;
+};
+
+class ListBoxControl : public ListBox {
+ public:
+  explicit ListBoxControl(HWND list) : list_(list) {}
+  void clear() override;
+  int add(TextView display_text) override;
+  void set_value(int index, std::int32_t value) override;
+  std::int32_t value(int index) const override;
+  int count() const override;
+  int selected() const override;
+  void set_selected(int index) override;
+  void begin_update() override;
+  void end_update() override;
+
+  // A program's own LB_SETCURSEL raises no notification, so the selection-change event is
+  // raised from set_selected as well as from the user's LBN_SELCHANGE.
+  std::function<void()> on_selection_change;
+
+ private:
+  HWND list_;
+};
+
+class MessageBoxNotifier : public Notifier {
+ public:
+  explicit MessageBoxNotifier(HWND owner) : owner_(owner) {}
+  void show_problem(TextView message) override;
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace keyrelay::win32

@@ -1,0 +1,333 @@
+#include "main_window/win32/form1_window.h"
+
+#include <commctrl.h>
+
+namespace keyrelay::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"keyrelay.Form1";
+
+// Per-monitor DPI functions exist from Windows 10 1607 on; older systems scale by system DPI.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+
+template <typename Fn>
+Fn user32_function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+int system_dpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+int window_dpi(HWND window) {
+  static const auto get_dpi = user32_function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (get_dpi != nullptr && window != nullptr) {
+    const UINT dpi = get_dpi(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return system_dpi();
+}
+
+RECT window_rect_for_client(int dpi, DWORD style, DWORD ex_style) {
+  RECT rect{0, 0, layout::to_pixels(layout::kClientWidthTwips, dpi),
+            layout::to_pixels(layout::kClientHeightTwips, dpi)};
+  static const auto adjust = user32_function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  if (adjust != nullptr) {
+    adjust(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
+  } else {
+    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
+  }
+  return rect;
+}
+
+HFONT create_message_font(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  static const auto for_dpi = user32_function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+  if (for_dpi != nullptr &&
+      for_dpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi))) {
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  // The metrics are at the system DPI; scale them to the window's.
+  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, system_dpi());
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+HFONT create_times_font(int dpi) {
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(825, dpi, 72 * 100);  // 8.25 points
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynW(font.lfFaceName, L"Times New Roman", LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+void delete_font(HFONT& font) {
+  if (font != nullptr && font != GetStockObject(DEFAULT_GUI_FONT)) DeleteObject(font);
+  font = nullptr;
+}
+
+struct ControlClass {
+  const wchar_t* class_name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+ControlClass control_class(const layout::ControlSpec& spec) {
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  switch (spec.kind) {
+    case layout::ControlKind::MultiLineText:
+      // ES_WANTRETURN: Enter makes a line break, since no button is the default one.
+      return {WC_EDITW,
+              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+              WS_EX_CLIENTEDGE};
+    case layout::ControlKind::SingleLineText:
+      return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case layout::ControlKind::List:
+      // No integral height: the list keeps exactly the height it is given.
+      return {WC_LISTBOXW, child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+              WS_EX_CLIENTEDGE};
+    case layout::ControlKind::Label:
+      return {WC_STATICW, child | SS_LEFT, 0};
+    case layout::ControlKind::Button:
+      // Multi-line, so a two-character key shows both of its characters in its narrow face.
+      return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0};
+  }
+  return {WC_STATICW, child, 0};
+}
+
+}  // namespace
+
+std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  if (!GetClassInfoExW(instance, kClassName, &window_class)) {
+    window_class.cbSize = sizeof(window_class);
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = &Form1Window::window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    window_class.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), 0));
+    if (window_class.hIcon == nullptr) window_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kClassName;
+    if (RegisterClassExW(&window_class) == 0) return nullptr;
+  }
+
+  std::unique_ptr<Form1Window> window(new Form1Window(services));
+  constexpr DWORD style = WS_OVERLAPPEDWINDOW;
+  constexpr DWORD ex_style = WS_EX_CONTROLPARENT;
+  const int dpi = system_dpi();
+  const RECT frame = window_rect_for_client(dpi, style, ex_style);
+  const std::wstring title = to_wide(layout::kWindowTitle);
+  HWND hwnd = CreateWindowExW(ex_style, kClassName, title.c_str(), style, CW_USEDEFAULT,
+                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                              nullptr, nullptr, instance, window.get());
+  if (hwnd == nullptr || !window->create_controls()) return nullptr;
+
+  // The window may sit on a monitor whose DPI differs from the system's.
+  const int actual = window_dpi(hwnd);
+  if (actual != dpi) {
+    const RECT scaled = window_rect_for_client(actual, style, ex_style);
+    SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  window->apply_dpi(actual);
+
+  Form1Window& self = *window;
+  self.text1_.emplace(self.control("Text1"));
+  self.txt_hwnd_.emplace(self.control("txtHwnd"));
+  self.lst_window_.emplace(self.control("lstWindow"));
+  self.notifier_.emplace(hwnd);
+  self.form_ = std::make_unique<Form1>(Form1Parts{*self.text1_, *self.txt_hwnd_, *self.lst_window_,
+                                                  *self.notifier_, services.windows, services.keys,
+                                                  services.clipboard});
+  self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
+  self.form_->Form_Load();
+  return window;
+}
+
+Form1Window::~Form1Window() {
+  if (hwnd_ != nullptr) {
+    quit_on_close = false;
+    DestroyWindow(hwnd_);
+  }
+  delete_font(message_font_);
+  delete_font(times_font_);
+}
+
+bool Form1Window::create_controls() {
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  // Created in tab order: the dialog manager's Tab order follows creation order.
+  for (const layout::ControlSpec& spec : layout::controls()) {
+    const ControlClass kind = control_class(spec);
+    const std::wstring caption = to_wide(spec.caption);
+    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style, 0, 0,
+                                   0, 0, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(spec))),
+                                   instance, nullptr);
+    if (control == nullptr) return false;
+    controls_[static_cast<std::size_t>(spec.tab_index)] = control;
+  }
+  // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
+  SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
+  return true;
+}
+
+void Form1Window::apply_dpi(int dpi) {
+  dpi_ = dpi;
+  HFONT old_message = message_font_;
+  HFONT old_times = times_font_;
+  message_font_ = create_message_font(dpi);
+  times_font_ = create_times_font(dpi);
+  HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
+  for (const layout::ControlSpec& spec : layout::controls()) {
+    HWND control = controls_[static_cast<std::size_t>(spec.tab_index)];
+    const HFONT font = spec.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const int x = layout::to_pixels(spec.left, dpi);
+    const int y = layout::to_pixels(spec.top, dpi);
+    const int w = layout::to_pixels(spec.width, dpi);
+    const int h = layout::to_pixels(spec.height, dpi);
+    if (positions != nullptr) {
+      positions = DeferWindowPos(positions, control, nullptr, x, y, w, h,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      SetWindowPos(control, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (positions != nullptr) EndDeferWindowPos(positions);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  delete_font(old_message);
+  delete_font(old_times);
+}
+
+HWND Form1Window::control(std::string_view name) const {
+  const layout::ControlSpec* spec = layout::find(name);
+  return spec != nullptr ? controls_[static_cast<std::size_t>(spec->tab_index)] : nullptr;
+}
+
+bool Form1Window::owns(HWND window) const {
+  return window != nullptr && (window == hwnd_ || IsChild(hwnd_, window));
+}
+
+void Form1Window::show(int show_command) {
+  ShowWindow(hwnd_, show_command);
+  UpdateWindow(hwnd_);
+  // A window shown without a window manager may become the foreground window without taking
+  // the keyboard focus; activating it explicitly makes both agree.
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+  SetFocus(control("Text1"));
+}
+
+bool Form1Window::pre_translate(MSG& message) {
+  if (!owns(message.hwnd)) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+    // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
+    // would otherwise take Escape as a request to close the window.
+    form_->click(*layout::find_command(layout::kCancelCommand));
+    return true;
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    // Tab moves on in tab order everywhere, also out of the multi-line box.
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    HWND next = GetNextDlgTabItem(hwnd_, GetFocus(), backwards ? TRUE : FALSE);
+    if (next != nullptr) {
+      SetFocus(next);
+      if (next == control("txtHwnd")) SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+    return true;
+  }
+  return IsDialogMessageW(hwnd_, &message) != FALSE;
+}
+
+void Form1Window::on_command(int id, int code) {
+  const layout::ControlSpec* spec = layout::find_by_id(id);
+  if (spec == nullptr) return;
+  if (spec->kind == layout::ControlKind::Button && code == BN_CLICKED) {
+    form_->click(*spec);
+  } else if (spec->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
+    form_->lstWindow_Click();
+  }
+}
+
+LRESULT CALLBACK Form1Window::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    // Bind the object to its window before any other message can arrive.
+    self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return self->handle(message, wparam, lparam);
+}
+
+LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (form_ != nullptr && lparam != 0) on_command(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_ACTIVATE:
+      // Keep the focused control across switches to other programs, as a dialog does.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (owns(focus) && focus != hwnd_) focus_before_deactivation_ = focus;
+      } else {
+        HWND target = focus_before_deactivation_ != nullptr && IsWindow(focus_before_deactivation_)
+                          ? focus_before_deactivation_
+                          : control("Text1");
+        SetFocus(target);
+      }
+      return 0;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      apply_dpi(HIWORD(wparam));
+      return 0;
+    }
+    case WM_DESTROY:
+      if (quit_on_close) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY: {
+      HWND hwnd = hwnd_;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+int run_message_loop(Form1Window& window) {
+  MSG message;
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 1;
+    if (window.hwnd() != nullptr && window.pre_translate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace keyrelay::win32

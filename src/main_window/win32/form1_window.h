@@ -1,0 +1,74 @@
+#pragma once
+// The Win32 window Form1: creates the controls from the layout table, routes their events to
+// Form1's handlers, and keeps the keyboard behaviour of a dialog (Tab, Escape, Enter).
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "main_window/form1.h"
+#include "main_window/layout.h"
+#include "main_window/win32/controls_win32.h"
+
+namespace keyrelay::win32 {
+
+struct Form1Services {
+  WindowSystem& windows;
+  KeySink& keys;
+  Clipboard& clipboard;
+};
+
+class Form1Window {
+ public:
+  // Creates the window hidden and runs its load event; nullptr if the window cannot be made.
+  static std::unique_ptr<Form1Window> create(HINSTANCE instance, const Form1Services& services);
+  ~Form1Window();
+  Form1Window(const Form1Window&) = delete;
+  Form1Window& operator=(const Form1Window&) = delete;
+
+  // Shows the window, makes it the active one and puts the focus into Text1.
+  void show(int show_command);
+
+  // Keyboard handling that the window does before the focused control sees a key; true when
+  // the message was used up. Call it for every message the loop takes.
+  bool pre_translate(MSG& message);
+
+  HWND hwnd() const { return hwnd_; }
+  HWND control(std::string_view name) const;
+  Form1& form() { return *form_; }
+  int dpi() const { return dpi_; }
+
+  // When set, closing the window ends the thread's message loop (the program's behaviour);
+  // tests that create several windows turn it off.
+  bool quit_on_close = true;
+
+ private:
+  explicit Form1Window(const Form1Services& services) : services_(services) {}
+  static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+  bool create_controls();
+  void apply_dpi(int dpi);
+  void on_command(int id, int code);
+  bool owns(HWND window) const;
+
+  Form1Services services_;
+  HWND hwnd_ = nullptr;
+  int dpi_ = 96;
+  std::array<HWND, 59> controls_{};
+  HFONT message_font_ = nullptr;
+  HFONT times_font_ = nullptr;
+  HWND focus_before_deactivation_ = nullptr;
+  std::optional<EditBox> text1_;
+  std::optional<EditBox> txt_hwnd_;
+  std::optional<ListBoxControl> lst_window_;
+  std::optional<MessageBoxNotifier> notifier_;
+  std::unique_ptr<Form1> form_;
+};
+
+// The program's message loop; returns the exit code of WM_QUIT.
+int run_message_loop(Form1Window& window);
+
+}  // namespace keyrelay::win32

@@ -1,0 +1,63 @@
+#pragma once
+// The window manager as the program uses it: one member a platform call. The Win32 adapter
+// (win32/) passes each straight through; the simulated desktop in tests answers the same way,
+// also for stale and zero handles.
+
+#include <cstdint>
+
+#include "core/types.h"
+
+namespace keyrelay {
+
+struct Rect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
+// The platform's relation codes, kept so a recorded call reads like the real one.
+enum class Relation : std::int32_t { Next = 2, Child = 5 };
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  WindowSystem() = default;
+  WindowSystem(const WindowSystem&) = delete;
+  WindowSystem& operator=(const WindowSystem&) = delete;
+
+  // The calls behind the operations of Window.
+  virtual WindowHandle desktop_window() = 0;
+  virtual WindowHandle get_window(WindowHandle window, Relation relation) = 0;  // 0 if none
+  // Copies at most capacity - 1 units and a terminator; returns the count copied.
+  virtual int window_text(WindowHandle window, char16_t* buffer, int capacity) = 0;
+  virtual int class_name(WindowHandle window, char16_t* buffer, int capacity) = 0;
+  virtual std::int32_t set_window_text(WindowHandle window, TextView text) = 0;
+  virtual bool window_rect(WindowHandle window, Rect& rect) = 0;
+  virtual WindowHandle window_from_point(std::int32_t x, std::int32_t y) = 0;
+  virtual std::int32_t menu(WindowHandle window) = 0;
+  virtual std::int32_t set_menu(WindowHandle window, std::int32_t menu) = 0;
+  virtual std::int32_t draw_menu_bar(WindowHandle window) = 0;
+  virtual WindowHandle set_parent(WindowHandle window, WindowHandle new_parent) = 0;
+  virtual std::int32_t flash_window(WindowHandle window, bool invert) = 0;
+  virtual std::int32_t bring_to_top(WindowHandle window) = 0;
+  virtual std::int32_t move_window(WindowHandle window, std::int32_t left, std::int32_t top,
+                                   std::int32_t width, std::int32_t height,
+                                   std::int32_t repaint) = 0;
+  virtual std::int32_t minimize(WindowHandle window) = 0;  // CloseWindow: minimises only
+  virtual std::int32_t destroy_window(WindowHandle window) = 0;
+  // Asks the window to close (WM_CLOSE); returns what the window answered.
+  virtual std::int32_t request_close(WindowHandle window) = 0;
+
+  // What the send checks before anything is typed.
+  virtual bool is_window(WindowHandle window) = 0;
+  virtual bool is_visible(WindowHandle window) = 0;
+  virtual bool is_minimized(WindowHandle window) = 0;
+  virtual WindowHandle root_of(WindowHandle window) = 0;  // its top-level window; 0 if none
+  virtual WindowHandle foreground_window() = 0;
+  virtual bool set_foreground(WindowHandle window) = 0;
+  virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
+  virtual std::uint32_t own_process() = 0;
+};
+
+}  // namespace keyrelay

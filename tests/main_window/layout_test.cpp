@@ -1,0 +1,104 @@
+#include "main_window/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "keyboard/composer.h"
+
+namespace keyrelay::layout {
+namespace {
+
+TEST(Layout, NamesAndTabPositionsAreUniqueAndComplete) {
+  std::set<std::string_view> names;
+  std::set<int> tabs;
+  for (const ControlSpec& spec : controls()) {
+    names.insert(spec.name);
+    tabs.insert(spec.tab_index);
+    EXPECT_NE(control_id(spec), 1);  // IDOK
+    EXPECT_NE(control_id(spec), 2);  // IDCANCEL
+  }
+  EXPECT_EQ(names.size(), 59u);
+  EXPECT_EQ(tabs.size(), 59u);
+  EXPECT_EQ(*tabs.begin(), 0);
+  EXPECT_EQ(*tabs.rbegin(), 58);
+  for (int command = 1; command <= 53; ++command) {
+    EXPECT_EQ(find_command(command)->tab_index, command);
+    EXPECT_EQ(find_command(command)->name, "Command" + std::to_string(command));
+  }
+  EXPECT_EQ(find("cmdSendKeys")->tab_index, 54);
+  EXPECT_EQ(find("lstWindow")->tab_index, 55);
+  EXPECT_EQ(find("cmdListWindows")->tab_index, 56);
+  EXPECT_EQ(find("txtHwnd")->tab_index, 57);
+  EXPECT_EQ(find("lblHandle")->tab_index, 58);
+}
+
+TEST(Layout, ControlsStayInsideTheClientAreaAndDoNotOverlap) {
+  const auto all = controls();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ControlSpec& a = all[i];
+    EXPECT_GE(a.left, 0) << a.name;
+    EXPECT_GE(a.top, 0) << a.name;
+    EXPECT_LE(a.left + a.width, kClientWidthTwips) << a.name;
+    EXPECT_LE(a.top + a.height, kClientHeightTwips) << a.name;
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const ControlSpec& b = all[j];
+      const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                         a.top + a.height <= b.top || b.top + b.height <= a.top;
+      EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+    }
+  }
+}
+
+TEST(Layout, KeyRowsAndWideKeysStandWhereTheyBelong) {
+  struct Where {
+    int command, left, top, width, height;
+  };
+  const Where expected[] = {
+      {39, 360, 1680, 495, 495},  {50, 8280, 1680, 495, 495},  {26, 9000, 1680, 1095, 495},
+      {1, 600, 2400, 495, 495},   {13, 9240, 2400, 495, 495},  {14, 360, 3120, 735, 495},
+      {15, 1320, 3120, 495, 495}, {25, 8520, 3120, 495, 495},  {52, 9240, 3120, 855, 495},
+      {27, 480, 3840, 855, 495},  {28, 1560, 3840, 495, 495},  {37, 8040, 3840, 495, 495},
+      {53, 8760, 3840, 1215, 495}, {38, 1320, 4560, 3855, 375}, {51, 5400, 4560, 3615, 375},
+  };
+  for (const Where& w : expected) {
+    const ControlSpec& spec = *find_command(w.command);
+    EXPECT_EQ(spec.left, w.left) << spec.name;
+    EXPECT_EQ(spec.top, w.top) << spec.name;
+    EXPECT_EQ(spec.width, w.width) << spec.name;
+    EXPECT_EQ(spec.height, w.height) << spec.name;
+  }
+}
+
+TEST(Layout, KeyCaptionsShowWhatTheKeysType) {
+  for (const keyboard::Key& key : keyboard::keys()) {
+    const std::u16string_view caption = find_command(key.command)->caption;
+    if (key.kind == keyboard::KeyKind::Letter) {
+      EXPECT_EQ(caption, std::u16string(1, key.shifted));
+    } else if (key.kind == keyboard::KeyKind::Pair) {
+      // Shifted character on the left, unshifted on the right; "&&" shows one ampersand.
+      std::u16string shown;
+      for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u' ') continue;
+        if (caption[i] == u'&' && i + 1 < caption.size() && caption[i + 1] == u'&') ++i;
+        shown.push_back(caption[i]);
+      }
+      EXPECT_EQ(shown, (std::u16string{key.shifted, key.unshifted})) << "Command" << key.command;
+    }
+  }
+  EXPECT_EQ(find_command(45)->font, FontRole::TimesNewRoman825);
+  EXPECT_EQ(find_command(13)->caption, u"   |       \\");
+  EXPECT_EQ(find_command(25)->caption, u"   \"       '");
+}
+
+TEST(Layout, TwipsBecomePixelsAtTheWindowDpi) {
+  EXPECT_EQ(to_pixels(kClientWidthTwips, 96), 688);
+  EXPECT_EQ(to_pixels(kClientHeightTwips, 96), 381);
+  EXPECT_EQ(to_pixels(495, 96), 33);
+  EXPECT_EQ(to_pixels(495, 144), 50);   // 49.5 rounds up
+  EXPECT_EQ(to_pixels(10320, 192), 1376);
+}
+
+}  // namespace
+}  // namespace keyrelay::layout
