@@ -14,10 +14,12 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake -S . -B $(BUILD)/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DKEYRELAY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake -S . -B $(BUILD)/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	cmake --build $(BUILD)/native -j $(JOBS)
+	cmake --build $(BUILD)/asan -j $(JOBS)
 	cmake --build $(BUILD)/win32 -j $(JOBS)
 	cmake --build $(BUILD)/win64 -j $(JOBS)
 	@echo "keyrelay.exe: $(BUILD)/win32/keyrelay.exe"
@@ -33,6 +35,8 @@ e2e: build
 
 test: build
 	cd $(BUILD)/native && ctest -j $(JOBS) --output-on-failure
+	@echo "The unit layer again, under AddressSanitizer and UndefinedBehaviorSanitizer:"
+	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j $(JOBS) --output-on-failure
 	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
 
 run: build
