@@ -87,6 +87,26 @@ TEST_F(Form1WindowTest, EveryControlStandsAtItsPlaceAndSize) {
   }
 }
 
+TEST_F(Form1WindowTest, MovingToAMonitorWithAnotherDpiRescalesEveryControl) {
+  RECT frame;
+  GetWindowRect(window_->hwnd(), &frame);
+  RECT suggested{frame.left, frame.top, frame.left + 1060, frame.top + 620};
+  SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  ASSERT_EQ(window_->dpi(), 144);
+  for (const layout::ControlSpec& spec : layout::controls()) {
+    const RECT rect = rect_in_parent(control(spec.name));
+    EXPECT_EQ(rect.left, layout::to_pixels(spec.left, 144)) << spec.name;
+    EXPECT_EQ(rect.top, layout::to_pixels(spec.top, 144)) << spec.name;
+    EXPECT_EQ(rect.right - rect.left, layout::to_pixels(spec.width, 144)) << spec.name;
+    EXPECT_EQ(rect.bottom - rect.top, layout::to_pixels(spec.height, 144)) << spec.name;
+  }
+  LOGFONTW times{};
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control("Command45"), WM_GETFONT, 0, 0));
+  ASSERT_EQ(GetObjectW(font, sizeof(times), &times), static_cast<int>(sizeof(times)));
+  EXPECT_EQ(times.lfHeight, -17);  // 8.25 points at 144 DPI
+}
+
 TEST_F(Form1WindowTest, ResizingMovesNothing) {
   RECT before = rect_in_parent(control("Command53"));
   for (int size : {1000, 300}) {
