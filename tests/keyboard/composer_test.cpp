@@ -24,6 +24,8 @@ struct Sequence {
   std::int16_t shft;
 };
 
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
+
 // Runs clicks the way the main window does: the box's text is read, edited and written back.
 Text run(const Sequence& s, ComposerState& state) {
   Text text = s.before;
