@@ -1,0 +1,350 @@
+#include "e2e/app_driver.h"
+
+#include "main_window/layout.h"
+
+namespace keyrelay::e2e {
+namespace {
+
+// Every program a test starts joins this job; closing the last handle to it (also when the test
+// program itself dies) ends them all, so nothing outlives the test run.
+HANDLE test_job() {
+  static HANDLE job = [] {
+    HANDLE created = CreateJobObjectW(nullptr, nullptr);
+    if (created != nullptr) {
+      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    return created;
+  }();
+  return job;
+}
+
+struct WindowQuery {
+  DWORD process;
+  std::wstring_view title;
+  std::wstring_view class_name;
+  HWND found;
+};
+
+BOOL CALLBACK match_window(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<WindowQuery*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != query.process || !IsWindowVisible(window)) return TRUE;
+  if (!query.class_name.empty() && class_of(window) != query.class_name) return TRUE;
+  if (!query.title.empty() && text_of(window) != query.title) return TRUE;
+  query.found = window;
+  return FALSE;
+}
+
+struct OwnedQuery {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK match_message_box(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<OwnedQuery*>(parameter);
+  if (GetWindow(window, GW_OWNER) == query.owner && IsWindowVisible(window) &&
+      class_of(window) == L"#32770") {
+    query.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+INPUT key_input(WORD virtual_key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtual_key;
+  // Some programs ignore key events without a scan code.
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+}  // namespace
+
+namespace key {
+int letter(char letter) {
+  static constexpr std::string_view kRows = "QWERTYUIOP____ASDFGHJKL____ZXCVBNM";
+  const std::size_t at = kRows.find(letter);
+  return at == std::string_view::npos || letter == '_' ? 0 : static_cast<int>(at) + 1;
+}
+int two_character(char unshifted) {
+  static constexpr std::string_view kKeys = "1234567890-=";
+  if (const std::size_t at = kKeys.find(unshifted); at != std::string_view::npos) {
+    return 39 + static_cast<int>(at);
+  }
+  switch (unshifted) {
+    case '[': return 11;
+    case ']': return 12;
+    case '\\': return 13;
+    case ';': return 24;
+    case '\'': return 25;
+    case ',': return 35;
+    case '.': return 36;
+    case '/': return 37;
+    default: return 0;
+  }
+}
+}  // namespace key
+
+bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start >= timeout_ms) return condition();
+    Sleep(10);
+  }
+  return true;
+}
+
+void settle(DWORD milliseconds) { Sleep(milliseconds); }
+
+std::wstring build_folder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  // The test program sits in tests/e2e below the build folder.
+  for (int up = 0; up < 3; ++up) folder = folder.substr(0, folder.find_last_of(L"\\/"));
+  return folder + L"\\";
+}
+
+Program::Program(const std::wstring& command_line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring mutable_line = command_line;
+  if (!CreateProcessW(nullptr, mutable_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &info_)) {
+    info_ = {};
+    return;
+  }
+  if (test_job() != nullptr) AssignProcessToJobObject(test_job(), info_.hProcess);
+  ResumeThread(info_.hThread);
+}
+
+Program::~Program() {
+  if (info_.hProcess == nullptr) return;
+  TerminateProcess(info_.hProcess, 1);
+  WaitForSingleObject(info_.hProcess, 5000);
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool Program::running() const {
+  return info_.hProcess != nullptr && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND Program::find_window(std::wstring_view title, std::wstring_view class_name) const {
+  WindowQuery query{info_.dwProcessId, title, class_name, nullptr};
+  EnumWindows(&match_window, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+HWND Program::wait_for_window(std::wstring_view title, std::wstring_view class_name,
+                              DWORD timeout_ms) const {
+  HWND found = nullptr;
+  wait_until([&] { return running() && (found = find_window(title, class_name)) != nullptr; },
+             timeout_ms);
+  return found;
+}
+
+std::wstring text_of(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kPatienceMs, &length)) {
+    return L"<no answer>";
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, kPatienceMs, &copied);
+  text.resize(copied);
+  return text;
+}
+
+std::wstring class_of(HWND window) {
+  wchar_t name[256]{};
+  const int length = GetClassNameW(window, name, 256);
+  return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+HWND focus_in_thread_of(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+std::pair<DWORD, DWORD> edit_selection(HWND edit) {
+  // Both ends in the result itself: pointers into this process would mean nothing there.
+  const auto both = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
+  return {LOWORD(both), HIWORD(both)};
+}
+
+std::vector<std::wstring> list_entries(HWND list) {
+  std::vector<std::wstring> entries;
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring entry(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const auto copied = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                                     reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+int list_selection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+void click_at(POINT point) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3]{};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((point.x * 65535 + (width - 1) / 2) / (width - 1));
+    input.mi.dy = static_cast<LONG>((point.y * 65535 + (height - 1) / 2) / (height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  }
+  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+void click(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  click_at({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+void press_key(WORD virtual_key, bool shift) {
+  std::vector<INPUT> inputs;
+  if (shift) inputs.push_back(key_input(VK_SHIFT, false));
+  inputs.push_back(key_input(virtual_key, false));
+  inputs.push_back(key_input(virtual_key, true));
+  if (shift) inputs.push_back(key_input(VK_SHIFT, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void type_keys(std::wstring_view text) {
+  for (wchar_t c : text) {
+    if (c >= L'a' && c <= L'z') {
+      press_key(static_cast<WORD>(c - L'a' + 'A'));
+    } else {
+      press_key(static_cast<WORD>(c));  // digits and space share their virtual-key codes
+    }
+  }
+}
+
+HWND message_box_of(HWND owner) {
+  OwnedQuery query{owner, nullptr};
+  EnumWindows(&match_message_box, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+std::wstring message_box_text(HWND box) {
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (class_of(child) != L"Static") continue;
+    std::wstring text = text_of(child);
+    if (!text.empty()) return text;
+  }
+  return {};
+}
+
+bool dismiss_message_box(HWND box) {
+  HWND ok = nullptr;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (class_of(child) == L"Button") ok = child;
+  }
+  if (ok == nullptr) return false;
+  click(ok);
+  return wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+void move_window(HWND window, int left, int top, int width, int height) {
+  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Keyrelay::Keyrelay() : program_(L"\"" + build_folder() + L"keyrelay.exe\"") {
+  HWND form = program_.wait_for_window(L"Form1");
+  if (form == nullptr) return;
+  HWND text1 = GetDlgItem(form, layout::control_id(*layout::find("Text1")));
+  const bool settled = wait_until(
+      [&] { return GetForegroundWindow() == form && focus_in_thread_of(form) == text1; });
+  if (settled) form_ = form;
+}
+
+HWND Keyrelay::control(std::string_view name) const {
+  const layout::ControlSpec* spec = layout::find(name);
+  return spec != nullptr ? GetDlgItem(form_, layout::control_id(*spec)) : nullptr;
+}
+
+void Keyrelay::click(std::string_view name) const { e2e::click(control(name)); }
+
+void Keyrelay::click_key(int command) const {
+  const layout::ControlSpec* spec = layout::find_command(command);
+  if (spec != nullptr) e2e::click(GetDlgItem(form_, layout::control_id(*spec)));
+}
+
+bool Keyrelay::click_keys(std::initializer_list<int> commands) const {
+  // A key's click leaves nothing to see but the focus coming back into Text1, and for many
+  // keys the text. Clicking into the handle box first moves the focus away, so the return of
+  // the focus shows that this key's click has been handled before the next one is made.
+  for (int command : commands) {
+    click("txtHwnd");
+    if (!focus_becomes("txtHwnd")) return false;
+    click_key(command);
+    if (!focus_becomes("Text1")) return false;
+  }
+  return true;
+}
+
+bool Keyrelay::composed_becomes(std::wstring_view expected) const {
+  return wait_until([&] { return composed() == expected; });
+}
+
+bool Keyrelay::focus_becomes(std::string_view name) const {
+  return wait_until([&] { return focus() == control(name); });
+}
+
+bool Keyrelay::bring_to_front() const {
+  // The label takes no focus and does nothing when clicked: a click there only activates.
+  click("lblHandle");
+  return wait_until([&] { return GetForegroundWindow() == form_; });
+}
+
+Notepad::Notepad() : program_(L"notepad.exe") {
+  HWND window = program_.wait_for_window({}, L"Notepad");
+  if (window == nullptr) return;
+  HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
+  if (edit == nullptr) return;
+  // Below and to the right of keyrelay's window, which opens at the top left.
+  move_window(window, 760, 520, 480, 320);
+  window_ = window;
+  edit_ = edit;
+}
+
+std::string narrow(std::wstring_view text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c == L'\r') {
+      out += "\\r";
+    } else if (c == L'\n') {
+      out += "\\n";
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += "?";
+    }
+  }
+  return out;
+}
+
+std::wstring decimal(HWND window) {
+  return std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(window)));
+}
+
+}  // namespace keyrelay::e2e
