@@ -1,0 +1,75 @@
+#pragma once
+// The keystroke notation: the composed text read as a list of key strokes, complete before
+// anything is typed.
+//
+//   + ^ %        hold Shift, Ctrl, Alt for the next key, or for every key of a (group)
+//   ~            Enter
+//   {x}          one reserved character typed as itself: {+} {^} {%} {~} {(} {)} {{} {}} {[} {]}
+//   {NAME}       a named key, case-insensitive: ENTER, TAB, F1 ... (see key_names())
+//   {x n}        the key or character n times
+//   CR LF, CR, LF  one Enter each; a tab character is Tab
+//   anything else, [ and ] included, is typed as itself
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/types.h"
+
+namespace keyrelay::delivery {
+
+// The keys the notation can name, and the three it holds. The key sink maps them onto the
+// platform's keys.
+enum class Key : std::uint8_t {
+  Backspace, Break, CapsLock, Delete, Down, End, Enter, Escape, Help, Home, Insert, Left,
+  NumLock, PageDown, PageUp, PrintScreen, Right, ScrollLock, Tab, Up,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16,
+  Add, Subtract, Multiply, Divide,
+  Shift, Control, Alt,
+};
+
+using Modifiers = std::uint8_t;
+inline constexpr Modifiers kShift = 1;
+inline constexpr Modifiers kControl = 2;
+inline constexpr Modifiers kAlt = 4;
+
+struct Stroke {
+  // A named key, or a character (a code point) typed as itself.
+  std::variant<Key, char32_t> what;
+  Modifiers modifiers = 0;
+  // Strokes of one "(...)" group share a nonzero number, so their modifiers stay held across
+  // the group as the notation says; 0 outside groups.
+  std::uint32_t group = 0;
+  // 1-based character of the text this stroke comes from.
+  std::size_t position = 0;
+
+  friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+
+struct KeyName {
+  std::string_view name;
+  Key key;
+};
+std::span<const KeyName> key_names();
+
+// More than this many strokes in one send is refused: a mistyped repeat count would otherwise
+// hold the machine for minutes.
+inline constexpr std::size_t kMaxStrokes = 10'000;
+
+struct NotationError {
+  std::size_t position = 0;  // 1-based character (a surrogate pair counts as one)
+  Text message;              // names what is wrong, where, and how to write it instead
+};
+
+struct Notation {
+  std::vector<Stroke> strokes;
+  std::optional<NotationError> error;  // set: strokes is empty
+};
+
+Notation parse_notation(TextView text);
+
+}  // namespace keyrelay::delivery

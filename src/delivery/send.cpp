@@ -1,0 +1,120 @@
+#include "delivery/send.h"
+
+#include "delivery/clipboard.h"
+#include "delivery/handle_text.h"
+#include "delivery/key_events.h"
+#include "delivery/key_sink.h"
+#include "delivery/notation.h"
+#include "delivery/text_building.h"
+#include "window_access/window.h"
+#include "window_access/window_system.h"
+
+namespace keyrelay::delivery {
+namespace {
+
+SendResult refused(Text problem) {
+  return {SendResult::Outcome::Refused, std::move(problem), 0};
+}
+
+// A reason not to type into `handle`, or empty.
+Text check_target(WindowHandle handle, WindowSystem& windows) {
+  if (handle == 0) {
+    return Message() << "There is no window handle, so nothing was typed. Pick a window in the "
+                        "list, or type its handle into the handle box, then send again.";
+  }
+  if (!windows.is_window(handle)) {
+    return Message() << "No window has the handle " << handle
+                     << ", so nothing was typed; it may have been closed. Click Refresh List, "
+                        "pick the window again, then send again.";
+  }
+  if (windows.process_of(handle) == windows.own_process()) {
+    return Message() << "The handle " << handle
+                     << " names one of keyrelay's own windows, so nothing was typed. Pick the "
+                        "window to type into in the list, or type its handle.";
+  }
+  if (!windows.is_visible(handle)) {
+    return Message() << "The window " << handle
+                     << " is hidden, so typed keys could not reach it and nothing was typed. "
+                        "Show the window, or pick another one.";
+  }
+  const WindowHandle root = windows.root_of(handle);
+  if (windows.is_minimized(root != 0 ? root : handle)) {
+    return Message() << "The window " << handle
+                     << " is minimised, so typed keys would not reach it and nothing was typed. "
+                        "Restore the window, then send again.";
+  }
+  return {};
+}
+
+bool in_front(WindowHandle handle, WindowSystem& windows) {
+  const WindowHandle foreground = windows.foreground_window();
+  if (foreground == 0) return false;
+  return foreground == handle || foreground == windows.root_of(handle);
+}
+
+}  // namespace
+
+SendResult send_text(TextView handle_text, TextView text, const SendServices& services) {
+  const HandleReading reading = read_handle(handle_text);
+  if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
+  const WindowHandle handle = *reading.handle;
+  if (Text problem = check_target(handle, services.windows); !problem.empty()) {
+    return refused(std::move(problem));
+  }
+
+  const Notation notation = parse_notation(text);
+  if (notation.error) return refused(Message() << "Nothing was typed. " << notation.error->message);
+  const Expansion expansion = expand(
+      notation.strokes, [&](char32_t c) { return services.keys.layout_key(c); });
+  if (expansion.error) {
+    return refused(Message() << "Nothing was typed. " << expansion.error->message);
+  }
+
+  services.target.hwnd = handle;
+  services.target.BringToTop();
+  for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
+    if (waited >= kForegroundWaitMs) {
+      return refused(Message() << "The window " << handle
+                               << " did not come to the front, so nothing was typed. Bring it "
+                                  "to the front once yourself, then send again.");
+    }
+    services.keys.wait(kForegroundPollMs);
+  }
+
+  SendResult result;
+  std::size_t total = 0;
+  for (const Segment& segment : expansion.segments) total += segment.size();
+  for (const Segment& segment : expansion.segments) {
+    const std::size_t accepted = services.keys.send(segment);
+    result.events_sent += accepted < segment.size() ? accepted : segment.size();
+    if (accepted < segment.size()) {
+      const std::vector<KeyEvent> releases = releases_after(segment, accepted);
+      if (!releases.empty()) services.keys.send(releases);
+      result.outcome = SendResult::Outcome::CutShort;
+      result.problem = Message()
+                       << "Only part of the text was typed: the system accepted "
+                       << result.events_sent << " of " << total
+                       << " key events, perhaps because another program blocks input. Check "
+                          "what arrived in the window before sending again.";
+      return result;
+    }
+  }
+  return result;
+}
+
+Text copy_text(TextView text, Clipboard& clipboard) {
+  const ClipboardResult result = clipboard.put_text(text);
+  switch (result.status) {
+    case ClipboardResult::Status::Done:
+      return {};
+    case ClipboardResult::Status::Busy:
+      return Message() << "The text was not copied: another program is keeping the clipboard "
+                          "open. Try again in a moment.";
+    case ClipboardResult::Status::Failed:
+      break;
+  }
+  return Message() << "The text was not copied to the clipboard. " << result.detail
+                   << " Try again.";
+}
+
+}  // namespace keyrelay::delivery

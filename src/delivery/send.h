@@ -1,0 +1,46 @@
+#pragma once
+// What a send and a copy do, and what they check first: nothing is typed until the handle
+// names another program's window that has come to the front and the whole text is known to
+// be typable.
+
+#include <cstddef>
+
+#include "core/types.h"
+
+namespace keyrelay {
+class Clipboard;
+class KeySink;
+class Window;
+class WindowSystem;
+}  // namespace keyrelay
+
+namespace keyrelay::delivery {
+
+// How long the target may take to become the foreground window after it is raised, and how
+// often that is looked at.
+inline constexpr int kForegroundWaitMs = 1000;
+inline constexpr int kForegroundPollMs = 10;
+
+struct SendResult {
+  enum class Outcome {
+    Typed,     // every event was accepted (an empty text types none)
+    Refused,   // a check failed: nothing was typed
+    CutShort,  // the system took only part; every key it pressed was released again
+  };
+  Outcome outcome = Outcome::Typed;
+  Text problem;  // for the user: what went wrong, what to do; empty when typed
+  std::size_t events_sent = 0;
+};
+
+struct SendServices {
+  WindowSystem& windows;
+  KeySink& keys;
+  Window& target;  // re-pointed at the handle read from the handle box
+};
+
+SendResult send_text(TextView handle_text, TextView text, const SendServices& services);
+
+// Empty when copied; otherwise the message for the user.
+Text copy_text(TextView text, Clipboard& clipboard);
+
+}  // namespace keyrelay::delivery

@@ -1,0 +1,232 @@
+// The send and the copy as Form1 runs them, on the simulated desktop: what is checked before
+// anything is typed, and that a refused send types nothing anywhere.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "delivery/key_events.h"
+#include "delivery/send.h"
+#include "support/form1_fixture.h"
+#include "window_access/window.h"
+
+namespace keyrelay::testing {
+namespace {
+
+using delivery::KeyEvent;
+
+Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
+
+class SendTest : public ::testing::Test, public Form1Fixture {
+ public:
+  SendTest() {
+    own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
+    own_control = desktop.create({.class_name = u"Button", .process = SimDesktop::kOwnProcess}, own);
+    target = desktop.create({.title = u"Notepad"});
+    target_edit = desktop.create({.class_name = u"Edit"}, target);
+    desktop.set_foreground_window(own);
+  }
+
+  void send(const Text& handle_box, const Text& text) {
+    txtHwnd.set_text(handle_box);
+    Text1.set_text(text);
+    Text1.caret = 2;
+    focus_before = Text1.focus_count;
+    form.cmdSendKeys_Click();
+  }
+
+  std::vector<KeyEvent> expected_events(const Text& text) {
+    const delivery::Notation notation = delivery::parse_notation(text);
+    const delivery::Expansion expansion =
+        delivery::expand(notation.strokes, [&](char32_t c) { return keys.layout_key(c); });
+    std::vector<KeyEvent> all;
+    for (const auto& segment : expansion.segments) all.insert(all.end(), segment.begin(), segment.end());
+    return all;
+  }
+
+  std::string message() const {
+    return notifier.messages.empty() ? std::string() : to_utf8(notifier.messages.back());
+  }
+
+  void expect_composition_untouched(const Text& text) {
+    EXPECT_EQ(Text1.text(), text);
+    EXPECT_EQ(Text1.caret, 2u);
+    EXPECT_EQ(Text1.focus_count, focus_before);
+    EXPECT_EQ(form.state().CAPS, 0);
+    EXPECT_EQ(form.state().SHFT, 0);
+  }
+
+  WindowHandle own = 0, own_control = 0, target = 0, target_edit = 0;
+  int focus_before = 0;
+};
+
+TEST_F(SendTest, TypesTheTextIntoTheRaisedTarget) {
+  const Text text = u"Hi +a^(c)\r\n\u00e9";
+  send(decimal(target), text);
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(form.objWindow().hwnd, target);
+  EXPECT_EQ(desktop.count("bring_to_top"), 1);
+  EXPECT_EQ(desktop.foreground_window(), target);
+  EXPECT_EQ(keys.accepted, expected_events(text));
+  EXPECT_FALSE(keys.accepted.empty());
+  expect_composition_untouched(text);
+}
+
+TEST_F(SendTest, AChildWindowCountsAsInFrontWhenItsTopLevelWindowIs) {
+  send(decimal(target_edit), u"x");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(keys.accepted.size(), 2u);
+}
+
+TEST_F(SendTest, TheHandleBoxCountsNotTheList) {
+  const WindowHandle typed = desktop.create_with_handle(123, {.title = u"Other"});
+  form.HwndProp(target);
+  send(u"1 2 3", u"x");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(form.objWindow().hwnd, typed);
+  EXPECT_EQ(desktop.foreground_window(), typed);
+  EXPECT_EQ(form.hwndSelected(), target);
+}
+
+TEST_F(SendTest, AnEmptyTextRaisesTheTargetAndTypesNothing) {
+  send(decimal(target), u"");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(desktop.foreground_window(), target);
+  EXPECT_TRUE(keys.batches.empty());
+}
+
+TEST_F(SendTest, WaitsBrieflyForATargetThatComesToTheFrontLate) {
+  desktop.window(target).refuses_activation = true;
+  keys.on_wait = [&](int waited) {
+    if (waited >= 200) desktop.set_foreground_window(target);
+  };
+  send(decimal(target), u"x");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(keys.waited_ms, 200);
+  EXPECT_EQ(keys.accepted.size(), 2u);
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(SendTest&, Text& handle_box, Text& text)> arrange;
+  const char* message_part;
+  bool raised;  // whether the target was raised before the check failed
+};
+
+class SendRefusal : public SendTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SendRefusal, SaysWhyAndTypesNothing) {
+  Text handle_box = decimal(target);
+  Text text = u"hello";
+  GetParam().arrange(*this, handle_box, text);
+  send(handle_box, text);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_NE(message().find(GetParam().message_part), std::string::npos) << message();
+  EXPECT_NE(message().find("othing was typed"), std::string::npos) << message();
+  EXPECT_TRUE(keys.batches.empty());
+  EXPECT_EQ(desktop.count("bring_to_top"), GetParam().raised ? 1 : 0);
+  expect_composition_untouched(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, SendRefusal,
+    ::testing::Values(
+        Refusal{"EmptyHandleBox", [](SendTest&, Text& h, Text&) { h = u""; },
+                "There is no window handle", false},
+        Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u"abc"; },
+                "Pick a window in the list, or type its handle", false},
+        Refusal{"HandleOutOfRange", [](SendTest&, Text& h, Text&) { h = u"2147483648"; },
+                "outside the range of window handles", false},
+        Refusal{"StaleHandle",
+                [](SendTest& s, Text&, Text&) { s.desktop.destroy(s.target); },
+                "No window has the handle", false},
+        Refusal{"OwnWindow", [](SendTest& s, Text& h, Text&) { h = decimal(s.own); },
+                "keyrelay's own windows", false},
+        Refusal{"OwnControl", [](SendTest& s, Text& h, Text&) { h = decimal(s.own_control); },
+                "keyrelay's own windows", false},
+        Refusal{"HiddenTarget",
+                [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).visible = false; },
+                "is hidden", false},
+        Refusal{"MinimisedTarget",
+                [](SendTest& s, Text& h, Text&) {
+                  s.desktop.window(s.target).minimized = true;
+                  h = decimal(s.target_edit);
+                },
+                "is minimised", false},
+        Refusal{"TextWithUnmatchedGroup", [](SendTest&, Text&, Text& body) { body = u"abc(d"; },
+                "Unmatched ( at character 4", false},
+        Refusal{"TextWithUnknownKey", [](SendTest&, Text&, Text& body) { body = u"{NOPE}"; },
+                "Unknown key name {NOPE}", false},
+        Refusal{"ModifiedCharacterWithoutKey",
+                [](SendTest&, Text&, Text& body) { body = u"ab^\u00e9"; }, "cannot be typed with Ctrl",
+                false},
+        Refusal{"TargetDoesNotComeToTheFront",
+                [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).refuses_activation = true; },
+                "did not come to the front", true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(SendTest, TheWaitForTheFrontIsBounded) {
+  desktop.window(target).refuses_activation = true;
+  send(decimal(target), u"x");
+  EXPECT_GE(keys.waited_ms, delivery::kForegroundWaitMs);
+  EXPECT_LE(keys.waited_ms, delivery::kForegroundWaitMs + delivery::kForegroundPollMs);
+}
+
+TEST_F(SendTest, ASendCutShortReleasesEveryKeyItPressedAndSaysSo) {
+  const Text text = u"a^(bc)d";
+  const std::size_t total = expected_events(text).size();
+  keys.accept_limit = 4;  // u(a) /u(a) Ctrl k(b): Ctrl and b are left down
+  send(decimal(target), text);
+  ASSERT_EQ(keys.batches.size(), 2u);
+  EXPECT_EQ(delivery::releases_after(keys.batches[0], 4), keys.batches[1]);
+  ASSERT_EQ(keys.batches[1].size(), 2u);
+  EXPECT_TRUE(keys.batches[1][0].up && keys.batches[1][1].up);
+  EXPECT_NE(message().find("Only part of the text was typed: the system accepted 4 of " +
+                           std::to_string(total) + " key events"),
+            std::string::npos)
+      << message();
+}
+
+TEST_F(SendTest, ALongTextGoesInSegmentsAndStopsAtTheFirstRefusedOne) {
+  const Text text(3000, u'x');
+  keys.accept_limit = 2 * delivery::kSegmentEvents + 11;
+  send(decimal(target), text);
+  // Two whole segments, eleven events of the third, and the release of the unit left down.
+  ASSERT_EQ(keys.batches.size(), 4u);
+  EXPECT_EQ(keys.accepted.size(), 2 * delivery::kSegmentEvents + 11);
+  EXPECT_EQ(keys.batches[3], (std::vector<KeyEvent>{delivery::unit_event(u'x', true)}));
+  EXPECT_NE(message().find("accepted 2011 of 6000"), std::string::npos) << message();
+}
+
+TEST_F(SendTest, CopyPutsTheExactTextOnTheClipboardAndLeavesTheFocus) {
+  const Text text = u"one\r\ntwo +^%(){}[]~ \u00e9\U0001F600";
+  Text1.set_text(text);
+  Text1.caret = 2;
+  focus_before = Text1.focus_count;
+  form.Command51_Click();
+  EXPECT_EQ(clipboard.content, text);
+  EXPECT_TRUE(notifier.messages.empty());
+  EXPECT_TRUE(keys.batches.empty());
+  expect_composition_untouched(text);
+}
+
+TEST_F(SendTest, CopyThatFailsSaysWhy) {
+  Text1.set_text(u"abc");
+  clipboard.failure = ClipboardResult{ClipboardResult::Status::Busy, {}};
+  form.Command51_Click();
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_NE(message().find("another program is keeping the clipboard open"), std::string::npos);
+
+  clipboard.failure = ClipboardResult{ClipboardResult::Status::Failed, u"GlobalAlloc failed: out of memory."};
+  form.Command51_Click();
+  ASSERT_EQ(notifier.messages.size(), 2u);
+  EXPECT_NE(message().find("not copied to the clipboard. GlobalAlloc failed: out of memory."),
+            std::string::npos)
+      << message();
+  EXPECT_FALSE(clipboard.content);
+  EXPECT_EQ(Text1.text(), u"abc");
+}
+
+}  // namespace
+}  // namespace keyrelay::testing

@@ -1,0 +1,20 @@
+#pragma once
+// An in-memory clipboard that can be told to fail.
+
+#include <optional>
+
+#include "delivery/clipboard.h"
+
+namespace keyrelay::testing {
+
+class FakeClipboard : public Clipboard {
+ public:
+  ClipboardResult put_text(TextView text) override;
+
+  std::optional<Text> content;  // empty until something was put
+  // When set, put_text answers this and leaves the content alone.
+  std::optional<ClipboardResult> failure;
+  int puts = 0;
+};
+
+}  // namespace keyrelay::testing
