@@ -42,6 +42,9 @@ test: build
 run: build
 	@scripts/run.sh $(BUILD)
 
+demo: build
+	@scripts/demo.sh $(BUILD)
+
 bench: build
 	@scripts/bench.sh $(BUILD)
 

@@ -1,5 +1,7 @@
 #include "e2e/app_driver.h"
 
+#include <cwchar>
+
 #include "main_window/layout.h"
 
 namespace keyrelay::e2e {
@@ -90,16 +92,31 @@ int two_character(char unshifted) {
 }
 }  // namespace key
 
+void pump(DWORD milliseconds) {
+  // Windows of the test's own (stand-in targets) must answer what other programs send them.
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    const DWORD passed = GetTickCount() - start;
+    if (passed >= milliseconds) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+  }
+}
+
 bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   while (!condition()) {
     if (GetTickCount() - start >= timeout_ms) return condition();
-    Sleep(10);
+    pump(10);
   }
   return true;
 }
 
-void settle(DWORD milliseconds) { Sleep(milliseconds); }
+void settle(DWORD milliseconds) { pump(milliseconds); }
 
 std::wstring build_folder() {
   wchar_t path[MAX_PATH];
@@ -264,6 +281,27 @@ bool dismiss_message_box(HWND box) {
   return wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); });
 }
 
+TestWindow::TestWindow(const std::wstring& title, bool visible) {
+  static const ATOM window_class = [] {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof(description);
+    description.lpfnWndProc = DefWindowProcW;
+    description.hInstance = GetModuleHandleW(nullptr);
+    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    description.lpszClassName = L"keyrelay.e2e.TestWindow";
+    return RegisterClassExW(&description);
+  }();
+  hwnd_ = CreateWindowExW(0, MAKEINTATOM(window_class), title.c_str(), WS_OVERLAPPEDWINDOW, 20, 700,
+                          300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ != nullptr && visible) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+  pump(50);
+}
+
+TestWindow::~TestWindow() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
 void move_window(HWND window, int left, int top, int width, int height) {
   SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -310,6 +348,72 @@ bool Keyrelay::focus_becomes(std::string_view name) const {
   return wait_until([&] { return focus() == control(name); });
 }
 
+int Keyrelay::list_index_of(std::wstring_view title) const {
+  const std::vector<std::wstring> entries = list_entries(control("lstWindow"));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == title) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Keyrelay::refresh_until_listed(std::wstring_view title) const {
+  HWND list = control("lstWindow");
+  // Mark the list so the refill is seen even when it comes back with the same entries: a
+  // refresh selects entry 0, so move the selection off it first if there is more than one.
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  if (count > 1 && list_selection(list) == 0) click_list_entry(1);
+  const bool marked = count <= 1 || list_selection(list) != 0;
+  click("cmdListWindows");
+  if (!marked) settle(300);
+  return wait_until([&] {
+    return list_selection(list) == 0 && (title.empty() || list_index_of(title) >= 0);
+  });
+}
+
+bool Keyrelay::click_list_entry(int index) const {
+  HWND list = control("lstWindow");
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  if (index < 0 || index >= count) return false;
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  // The vertical scroll bar stands right of the client area; its arrows at its two ends.
+  const int arrow_x = origin.x + client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const POINT up_arrow{arrow_x, origin.y + GetSystemMetrics(SM_CYVSCROLL) / 2};
+  const POINT down_arrow{arrow_x, origin.y + client.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+  RECT item{};
+  auto item_shows = [&] {
+    // LB_GETITEMRECT fills a rectangle in the list's process; Wine and Windows carry it back.
+    if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+      return false;
+    }
+    return item.top >= client.top && item.bottom <= client.bottom;
+  };
+  for (int step = 0; step < count && !item_shows(); ++step) {
+    const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    click_at(index < top ? up_arrow : down_arrow);
+    wait_until([&] { return SendMessageW(list, LB_GETTOPINDEX, 0, 0) != top; }, 2000);
+  }
+  if (!item_shows()) return false;
+  click_at({origin.x + (item.left + item.right) / 2, origin.y + (item.top + item.bottom) / 2});
+  return wait_until([&] { return list_selection(list) == index; });
+}
+
+void Keyrelay::place_beside(HWND window) const {
+  RECT frame{};
+  GetWindowRect(form_, &frame);
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  const int width = 520;
+  const int height = frame.bottom - frame.top;
+  if (frame.right + 16 + width <= screen_width) {
+    move_window(window, frame.right + 16, frame.top, width, height);
+  } else {
+    move_window(window, frame.left, frame.bottom + 16, width, height);
+  }
+}
+
 bool Keyrelay::bring_to_front() const {
   // The label takes no focus and does nothing when clicked: a click there only activates.
   click("lblHandle");
@@ -321,8 +425,6 @@ Notepad::Notepad() : program_(L"notepad.exe") {
   if (window == nullptr) return;
   HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
   if (edit == nullptr) return;
-  // Below and to the right of keyrelay's window, which opens at the top left.
-  move_window(window, 760, 520, 480, 320);
   window_ = window;
   edit_ = edit;
 }
@@ -345,6 +447,23 @@ std::string narrow(std::wstring_view text) {
 
 std::wstring decimal(HWND window) {
   return std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(window)));
+}
+
+}  // namespace keyrelay::e2e
+
+namespace keyrelay::e2e {
+
+HWND window_from_decimal(const std::wstring& text) {
+  wchar_t* end = nullptr;
+  const long value = std::wcstol(text.c_str(), &end, 10);
+  if (text.empty() || end == nullptr || *end != L'\0') return nullptr;
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(value));
+}
+
+std::wstring title_of(HWND window) {
+  wchar_t title[512]{};
+  const int length = GetWindowTextW(window, title, 512);
+  return std::wstring(title, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 }  // namespace keyrelay::e2e

@@ -34,6 +34,8 @@ inline constexpr DWORD kPatienceMs = 10000;
 bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms = kPatienceMs);
 // Lets a moment pass, for the checks that something did NOT happen.
 void settle(DWORD milliseconds);
+// Answers this thread's messages for `milliseconds` (both waits above do so as they wait).
+void pump(DWORD milliseconds);
 
 // The folder that holds keyrelay.exe (the top of the build folder), with a trailing backslash.
 std::wstring build_folder();
@@ -87,6 +89,20 @@ std::wstring message_box_text(HWND box);
 // Clicks the box's OK button and waits for it to close; false if it does not.
 bool dismiss_message_box(HWND box);
 
+// A top-level window of the test program itself: a window for the list to show, with a title
+// of the test's choosing, out of keyrelay's way at the bottom left. Destroyed with the object.
+class TestWindow {
+ public:
+  TestWindow(const std::wstring& title, bool visible);
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
 // Moves a window out of keyrelay's way, as a person arranges windows, so clicks meant for
 // keyrelay never land on the target.
 void move_window(HWND window, int left, int top, int width, int height);
@@ -114,6 +130,19 @@ class Keyrelay {
   bool click_keys(std::initializer_list<int> commands) const;
   // Waits until Text1 holds `expected`; true if it does.
   bool composed_becomes(std::wstring_view expected) const;
+  // Scrolls the window list with its scroll arrows until entry `index` shows, and clicks it;
+  // false if the entry cannot be brought into view or the click does not select it.
+  bool click_list_entry(int index) const;
+  // The first entry that reads `title`, -1 if none.
+  int list_index_of(std::wstring_view title) const;
+  // Clicks "Refresh List" and waits for the list to show an entry reading `title` (empty:
+  // any list at all after the refresh).
+  bool refresh_until_listed(std::wstring_view title) const;
+
+  // Moves `window` next to keyrelay's, as a person arranges windows, so that clicks meant for
+  // keyrelay never land on it when it comes to the front.
+  void place_beside(HWND window) const;
+
   // Brings keyrelay to the front by clicking its window where no control is, as a person does.
   bool bring_to_front() const;
   // Waits until the focus is on `name`.
@@ -124,7 +153,7 @@ class Keyrelay {
   HWND form_ = nullptr;
 };
 
-// Wine's Notepad, started fresh and moved beside keyrelay; its text is what arrived.
+// Wine's Notepad, started fresh; its text is what arrived.
 class Notepad {
  public:
   Notepad();
@@ -140,7 +169,10 @@ class Notepad {
 };
 
 std::string narrow(std::wstring_view text);
-// The handle as keyrelay shows it: decimal, signed 32-bit.
+// The handle as keyrelay shows it: decimal, signed 32-bit; and back (nullptr if not a number).
 std::wstring decimal(HWND window);
+HWND window_from_decimal(const std::wstring& text);
+// A top-level window's title as the window system keeps it.
+std::wstring title_of(HWND window);
 
 }  // namespace keyrelay::e2e

@@ -1,0 +1,130 @@
+// The window list and the handle box of keyrelay.exe, driven by real clicks: what a refresh
+// shows, and which handle choosing an entry puts into the handle box.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/app_driver.h"
+
+namespace keyrelay::e2e {
+namespace {
+
+std::wstring trimmed(std::wstring text) {
+  const std::size_t first = text.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+class WindowListE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(app_.ready()) << "keyrelay's window did not come up"; }
+
+  // Clicks entry `index` and reads the handle the handle box then shows.
+  HWND handle_shown_for(int index) {
+    if (!app_.click_list_entry(index)) return nullptr;
+    HWND shown = nullptr;
+    wait_until([&] {
+      shown = window_from_decimal(app_.text("txtHwnd"));
+      return shown != nullptr;
+    });
+    return shown;
+  }
+
+  // Windows of the test program, made before keyrelay starts or refreshes.
+  TestWindow lower_{L"  keyrelay e2e lower  ", true};
+  TestWindow upper_{L"keyrelay e2e upper", true};
+  TestWindow blank_{L"   ", false};  // hidden windows are listed too
+  TestWindow untitled_{L"", true};
+  Keyrelay app_;
+};
+
+TEST_F(WindowListE2eTest, StartsFilledWithTheFirstEntrySelectedAndItsHandleShown) {
+  HWND list = app_.control("lstWindow");
+  ASSERT_GT(list_entries(list).size(), 0u);
+  EXPECT_EQ(list_selection(list), 0);
+  HWND shown = window_from_decimal(app_.text("txtHwnd"));
+  ASSERT_NE(shown, nullptr) << "handle box: " << narrow(app_.text("txtHwnd"));
+  EXPECT_EQ(trimmed(title_of(shown)), list_entries(list)[0]);
+}
+
+TEST_F(WindowListE2eTest, RefreshListsTitledWindowsTopmostFirstEachWithItsHandle) {
+  ASSERT_TRUE(app_.refresh_until_listed(L"keyrelay e2e upper"));
+  HWND list = app_.control("lstWindow");
+  const std::vector<std::wstring> entries = list_entries(list);
+  // Clicking Refresh List raised keyrelay's window to the top: it comes first, selected.
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0], L"Form1");
+  EXPECT_EQ(list_selection(list), 0);
+  EXPECT_EQ(app_.text("txtHwnd"), decimal(app_.form()));
+
+  const int upper = app_.list_index_of(L"keyrelay e2e upper");
+  const int lower = app_.list_index_of(L"keyrelay e2e lower");  // its spaces trimmed
+  const int blank = app_.list_index_of(L"");
+  ASSERT_GE(upper, 0);
+  ASSERT_GE(lower, 0);
+  ASSERT_GE(blank, 0) << "a title of blanks is listed, as an empty entry";
+  EXPECT_LT(upper, lower) << "the window made later stands higher in the Z order";
+
+  // A person reads each entry's handle by choosing it: every entry names a window with that
+  // title, the test's own windows come with theirs, and the untitled one is nowhere.
+  std::vector<HWND> shown(entries.size(), nullptr);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    shown[i] = handle_shown_for(static_cast<int>(i));
+    ASSERT_NE(shown[i], nullptr) << "entry " << i << " " << narrow(entries[i]);
+    EXPECT_EQ(trimmed(title_of(shown[i])), entries[i]) << "entry " << i;
+    EXPECT_NE(shown[i], untitled_.hwnd()) << "entry " << i;
+  }
+  EXPECT_EQ(shown[static_cast<std::size_t>(upper)], upper_.hwnd());
+  EXPECT_EQ(shown[static_cast<std::size_t>(lower)], lower_.hwnd());
+  EXPECT_EQ(shown[static_cast<std::size_t>(blank)], blank_.hwnd());
+}
+
+TEST_F(WindowListE2eTest, TheListIsASnapshotUntilTheNextRefresh) {
+  ASSERT_TRUE(app_.refresh_until_listed(L"keyrelay e2e upper"));
+  {
+    TestWindow later{L"keyrelay e2e later", true};
+    settle(200);
+    EXPECT_EQ(app_.list_index_of(L"keyrelay e2e later"), -1);
+    ASSERT_TRUE(app_.refresh_until_listed(L"keyrelay e2e later"));
+  }
+  // Closed after the walk: its entry stays, and choosing it still shows its old handle.
+  const int gone = app_.list_index_of(L"keyrelay e2e later");
+  ASSERT_GE(gone, 0);
+  HWND stale = handle_shown_for(gone);
+  EXPECT_NE(stale, nullptr);
+  EXPECT_FALSE(IsWindow(stale));
+}
+
+TEST_F(WindowListE2eTest, ChoosingAnEntryReplacesATypedHandle) {
+  app_.click("txtHwnd");
+  ASSERT_TRUE(app_.focus_becomes("txtHwnd"));
+  press_key(VK_END);
+  press_key(VK_HOME, true);
+  type_keys(L"999");
+  ASSERT_TRUE(wait_until([&] { return app_.text("txtHwnd") == L"999"; }));
+  const int upper = app_.list_index_of(L"keyrelay e2e upper");
+  ASSERT_GE(upper, 0);
+  ASSERT_TRUE(app_.click_list_entry(upper));
+  EXPECT_TRUE(wait_until([&] { return app_.text("txtHwnd") == decimal(upper_.hwnd()); }))
+      << narrow(app_.text("txtHwnd"));
+}
+
+TEST_F(WindowListE2eTest, ArrowKeysInTheListChooseToo) {
+  HWND list = app_.control("lstWindow");
+  ASSERT_TRUE(app_.refresh_until_listed(L"keyrelay e2e upper"));
+  ASSERT_TRUE(app_.click_list_entry(0));
+  ASSERT_TRUE(app_.focus_becomes("lstWindow"));
+  press_key(VK_DOWN);
+  ASSERT_TRUE(wait_until([&] { return list_selection(list) == 1; }));
+  HWND shown = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    shown = window_from_decimal(app_.text("txtHwnd"));
+    return shown != nullptr && shown != app_.form();
+  }));
+  EXPECT_EQ(trimmed(title_of(shown)), list_entries(list)[1]);
+}
+
+}  // namespace
+}  // namespace keyrelay::e2e
