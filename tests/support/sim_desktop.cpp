@@ -48,7 +48,10 @@ WindowHandle SimDesktop::create_with_handle(WindowHandle handle, const WindowSpe
   static_cast<WindowSpec&>(created) = spec;
   created.handle = handle;
   created.parent = parent;
-  parent_window.children.insert(parent_window.children.begin(), handle);
+  // As CreateWindow does: a top-level window goes on top, a child below its siblings (which
+  // is why a dialog's tab order is its creation order).
+  auto& siblings = parent_window.children;
+  siblings.insert(parent == desktop_ ? siblings.begin() : siblings.end(), handle);
   windows_.emplace(handle, std::move(created));
   return handle;
 }

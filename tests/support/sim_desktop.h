@@ -95,8 +95,9 @@ class SimDesktop : public WindowSystem {
   // --- Setting up (not calls of the window system) ---
 
   WindowHandle desktop() const { return desktop_; }
-  // A new window at the top of `parent`'s children (0: the desktop, so a top-level window),
-  // under a fresh handle that no window has had before.
+  // A new window under `parent` (0: the desktop, so a top-level window), with a fresh handle
+  // that no window has had before. As on Windows, a top-level window goes on top of the others,
+  // a child window below its siblings.
   WindowHandle create(const WindowSpec& spec, WindowHandle parent = 0);
   // The same under a chosen handle, which may be one a destroyed window had (handle reuse) or
   // a negative value. Throws std::invalid_argument for 0 or a live handle.

@@ -146,9 +146,11 @@ TEST_F(WindowTest, BringToTopRaisesAndActivatesTheTopLevelWindow) {
   const WindowHandle first = desktop.create({}, frame);
   const WindowHandle second = desktop.create({}, frame);
   desktop.create({.title = u"on top"});
-  window.hwnd = first;
+  ASSERT_EQ(desktop.children(frame), (std::vector<WindowHandle>{first, second}))
+      << "a new child goes below its siblings";
+  window.hwnd = second;
   EXPECT_NE(window.BringToTop(), 0);
-  EXPECT_EQ(desktop.children(frame), (std::vector<WindowHandle>{first, second}));
+  EXPECT_EQ(desktop.children(frame), (std::vector<WindowHandle>{second, first}));
   EXPECT_EQ(desktop.children().front(), frame);
   EXPECT_EQ(desktop.foreground_window(), frame);
   EXPECT_EQ(window.Flash(), 1) << "the caption was active";

@@ -1,44 +1,117 @@
 #include "window_access/win32/window_system_win32.h"
 
+#include <string>
+
 namespace keyrelay::win32 {
 namespace {
 
-// Placeholder until the user32 adapter lands: answers as for a desktop with no windows.
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
+
+wchar_t* wide(char16_t* buffer) { return reinterpret_cast<wchar_t*>(buffer); }
+
+// Each member is the one user32 call it names, with the handles converted; what the call
+// answers is passed back untouched (the portable side decides what it means).
 class User32WindowSystem : public WindowSystem {
  public:
   WindowHandle desktop_window() override { return from_hwnd(GetDesktopWindow()); }
-  WindowHandle get_window(WindowHandle, Relation) override { return 0; }
-  int window_text(WindowHandle, char16_t* buffer, int capacity) override {
-    if (capacity > 0) buffer[0] = 0;
-    return 0;
+
+  WindowHandle get_window(WindowHandle window, Relation relation) override {
+    return from_hwnd(GetWindow(to_hwnd(window), static_cast<UINT>(relation)));
   }
-  int class_name(WindowHandle, char16_t* buffer, int capacity) override {
-    if (capacity > 0) buffer[0] = 0;
-    return 0;
+
+  // The wide forms: the narrow ones turn every character outside the system code page into "?".
+  int window_text(WindowHandle window, char16_t* buffer, int capacity) override {
+    return GetWindowTextW(to_hwnd(window), wide(buffer), capacity);
   }
-  std::int32_t set_window_text(WindowHandle, TextView) override { return 0; }
-  bool window_rect(WindowHandle, Rect&) override { return false; }
-  WindowHandle window_from_point(std::int32_t, std::int32_t) override { return 0; }
-  std::int32_t menu(WindowHandle) override { return 0; }
-  std::int32_t set_menu(WindowHandle, std::int32_t) override { return 0; }
-  std::int32_t draw_menu_bar(WindowHandle) override { return 0; }
-  WindowHandle set_parent(WindowHandle, WindowHandle) override { return 0; }
-  std::int32_t flash_window(WindowHandle, bool) override { return 0; }
-  std::int32_t bring_to_top(WindowHandle) override { return 0; }
-  std::int32_t move_window(WindowHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t) override {
-    return 0;
+
+  int class_name(WindowHandle window, char16_t* buffer, int capacity) override {
+    return GetClassNameW(to_hwnd(window), wide(buffer), capacity);
   }
-  std::int32_t minimize(WindowHandle) override { return 0; }
-  std::int32_t destroy_window(WindowHandle) override { return 0; }
-  std::int32_t request_close(WindowHandle) override { return 0; }
-  bool is_window(WindowHandle) override { return false; }
-  bool is_visible(WindowHandle) override { return false; }
-  bool is_minimized(WindowHandle) override { return false; }
-  WindowHandle root_of(WindowHandle) override { return 0; }
-  WindowHandle foreground_window() override { return 0; }
-  bool set_foreground(WindowHandle) override { return false; }
-  std::uint32_t process_of(WindowHandle) override { return 0; }
+
+  std::int32_t set_window_text(WindowHandle window, TextView text) override {
+    const std::wstring terminated(text.begin(), text.end());
+    return SetWindowTextW(to_hwnd(window), terminated.c_str());
+  }
+
+  bool window_rect(WindowHandle window, Rect& rect) override {
+    RECT platform{};
+    if (!GetWindowRect(to_hwnd(window), &platform)) return false;
+    rect = Rect{platform.left, platform.top, platform.right, platform.bottom};
+    return true;
+  }
+
+  WindowHandle window_from_point(std::int32_t x, std::int32_t y) override {
+    return from_hwnd(WindowFromPoint(POINT{x, y}));
+  }
+
+  std::int32_t menu(WindowHandle window) override { return from_hmenu(GetMenu(to_hwnd(window))); }
+
+  std::int32_t set_menu(WindowHandle window, std::int32_t new_menu) override {
+    return SetMenu(to_hwnd(window), to_hmenu(new_menu));
+  }
+
+  std::int32_t draw_menu_bar(WindowHandle window) override { return DrawMenuBar(to_hwnd(window)); }
+
+  WindowHandle set_parent(WindowHandle window, WindowHandle new_parent) override {
+    return from_hwnd(SetParent(to_hwnd(window), to_hwnd(new_parent)));
+  }
+
+  std::int32_t flash_window(WindowHandle window, bool invert) override {
+    return FlashWindow(to_hwnd(window), invert ? TRUE : FALSE);
+  }
+
+  std::int32_t bring_to_top(WindowHandle window) override {
+    return BringWindowToTop(to_hwnd(window));
+  }
+
+  std::int32_t move_window(WindowHandle window, std::int32_t left, std::int32_t top,
+                           std::int32_t width, std::int32_t height,
+                           std::int32_t repaint) override {
+    return MoveWindow(to_hwnd(window), left, top, width, height, repaint);
+  }
+
+  std::int32_t minimize(WindowHandle window) override { return CloseWindow(to_hwnd(window)); }
+
+  std::int32_t destroy_window(WindowHandle window) override {
+    return DestroyWindow(to_hwnd(window));
+  }
+
+  // A plain SendMessage to a hung window never returns, and keyrelay would hang with it; a
+  // window that does not answer in time is taken as having answered 0. WM_CLOSE reads neither
+  // parameter, so both are 0.
+  std::int32_t request_close(WindowHandle window) override {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(to_hwnd(window), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                            kCloseRequestTimeoutMs, &answer) == 0) {
+      return 0;
+    }
+    return static_cast<std::int32_t>(answer);
+  }
+
+  bool is_window(WindowHandle window) override { return IsWindow(to_hwnd(window)) != FALSE; }
+
+  bool is_visible(WindowHandle window) override {
+    return IsWindowVisible(to_hwnd(window)) != FALSE;
+  }
+
+  bool is_minimized(WindowHandle window) override { return IsIconic(to_hwnd(window)) != FALSE; }
+
+  WindowHandle root_of(WindowHandle window) override {
+    return from_hwnd(GetAncestor(to_hwnd(window), GA_ROOT));
+  }
+
+  WindowHandle foreground_window() override { return from_hwnd(GetForegroundWindow()); }
+
+  bool set_foreground(WindowHandle window) override {
+    return SetForegroundWindow(to_hwnd(window)) != FALSE;
+  }
+
+  std::uint32_t process_of(WindowHandle window) override {
+    DWORD process = 0;
+    if (GetWindowThreadProcessId(to_hwnd(window), &process) == 0) return 0;
+    return process;
+  }
+
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
 };
 
