@@ -102,6 +102,10 @@ TEST_F(WindowListTest, NoQualifyingWindowLeavesNoListNoSelectionAndNoTarget) {
   EXPECT_EQ(f.txtHwnd.text(), u"");
   EXPECT_EQ(f.form.hwndSelected(), 0);
   EXPECT_EQ(f.form.objWindow().hwnd, 0);
+
+  f.form.lstWindow_Click();  // a selection event with nothing selected adopts nothing
+  EXPECT_EQ(f.form.hwndSelected(), 0);
+  EXPECT_EQ(f.txtHwnd.text(), u"");
 }
 
 // Windows reordered while the list is walked can send the walk back to a window it has seen:
