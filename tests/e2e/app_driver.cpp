@@ -244,6 +244,12 @@ void press_key(WORD virtual_key, bool shift) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void press_chord(WORD modifier, WORD virtual_key) {
+  const INPUT inputs[] = {key_input(modifier, false), key_input(virtual_key, false),
+                          key_input(virtual_key, true), key_input(modifier, true)};
+  SendInput(4, const_cast<INPUT*>(inputs), sizeof(INPUT));
+}
+
 void type_keys(std::wstring_view text) {
   for (wchar_t c : text) {
     if (c >= L'a' && c <= L'z') {
@@ -399,6 +405,25 @@ bool Keyrelay::click_list_entry(int index) const {
   if (!item_shows()) return false;
   click_at({origin.x + (item.left + item.right) / 2, origin.y + (item.top + item.bottom) / 2});
   return wait_until([&] { return list_selection(list) == index; });
+}
+
+bool Keyrelay::type_handle(std::wstring_view text) const {
+  click("txtHwnd");
+  if (!focus_becomes("txtHwnd")) return false;
+  // Select all the box holds and type over it, as a person replaces a number.
+  press_key(VK_END);
+  press_key(VK_HOME, true);
+  if (text.empty()) {
+    press_key(VK_DELETE);
+  } else {
+    type_keys(text);
+  }
+  return wait_until([&] { return this->text("txtHwnd") == text; });
+}
+
+bool Keyrelay::choose_in_list(std::wstring_view title) const {
+  if (!refresh_until_listed(title)) return false;
+  return click_list_entry(list_index_of(title));
 }
 
 void Keyrelay::place_beside(HWND window) const {

@@ -79,6 +79,8 @@ void click_at(POINT screen_point);
 void click(HWND window);
 // A key press; `shift` holds Shift around it.
 void press_key(WORD virtual_key, bool shift = false);
+// A key pressed while `modifier` (VK_CONTROL, VK_SHIFT, VK_MENU) is held.
+void press_chord(WORD modifier, WORD virtual_key);
 // Types digits, letters (lower case) and spaces with the keys that make them.
 void type_keys(std::wstring_view text);
 
@@ -138,6 +140,11 @@ class Keyrelay {
   // Clicks "Refresh List" and waits for the list to show an entry reading `title` (empty:
   // any list at all after the refresh).
   bool refresh_until_listed(std::wstring_view title) const;
+
+  // Replaces what the handle box holds by typing `text` into it (digits and spaces).
+  bool type_handle(std::wstring_view text) const;
+  // Refreshes the list and clicks the entry that reads `title`.
+  bool choose_in_list(std::wstring_view title) const;
 
   // Moves `window` next to keyrelay's, as a person arranges windows, so that clicks meant for
   // keyrelay never land on it when it comes to the front.

@@ -1,0 +1,171 @@
+// A send that cannot be carried out says why in a message box of keyrelay's own and types
+// nothing anywhere: not into the target, not into keyrelay, not into whatever is in front.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/app_driver.h"
+
+namespace keyrelay::e2e {
+namespace {
+
+using key::letter;
+using key::two_character;
+
+// A titled window of the test program that never stays in front: whenever it is activated it
+// hands the front on to a partner window of its own. Both record the characters they get.
+class PassesTheFront {
+ public:
+  PassesTheFront() {
+    static const ATOM registered = [] {
+      WNDCLASSEXW description{};
+      description.cbSize = sizeof(description);
+      description.lpfnWndProc = &PassesTheFront::proc;
+      description.hInstance = GetModuleHandleW(nullptr);
+      description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      description.lpszClassName = L"keyrelay.e2e.PassesTheFront";
+      return RegisterClassExW(&description);
+    }();
+    received().clear();
+    partner_ = create(registered, L"", 340);
+    window_ = create(registered, L"keyrelay e2e passes the front on", 20);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(partner_));
+    ShowWindow(partner_, SW_SHOWNOACTIVATE);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    pump(50);
+  }
+  ~PassesTheFront() {
+    DestroyWindow(window_);
+    DestroyWindow(partner_);
+  }
+  PassesTheFront(const PassesTheFront&) = delete;
+  PassesTheFront& operator=(const PassesTheFront&) = delete;
+
+  HWND hwnd() const { return window_; }
+  static std::wstring& received() {
+    static std::wstring characters;
+    return characters;
+  }
+
+ private:
+  static HWND create(ATOM window_class, const wchar_t* title, int left) {
+    return CreateWindowExW(0, MAKEINTATOM(window_class), title, WS_OVERLAPPEDWINDOW, left,
+                           700, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE) {
+      if (auto partner = reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+        SetForegroundWindow(partner);
+        return 0;
+      }
+    }
+    if (message == WM_CHAR) received() += static_cast<wchar_t>(wparam);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+
+  HWND window_ = nullptr;
+  HWND partner_ = nullptr;
+};
+
+enum class Target {
+  Nothing,
+  NoSuchWindow,
+  OutOfRange,
+  KeyrelaysWindow,
+  KeyrelaysTextBox,
+  Hidden,
+  Minimised,
+  PassesTheFrontOn,
+  Notepad,
+};
+
+struct Guard {
+  const char* name;
+  Target target;
+  std::vector<int> keys;  // composed before the send
+  std::wstring composed;
+  std::wstring says;      // part of the message
+};
+
+class GuardE2eTest : public ::testing::TestWithParam<Guard> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(notepad_.ready()) << "Notepad did not start";
+    ASSERT_TRUE(app_.ready()) << "keyrelay's window did not come up";
+    app_.place_beside(notepad_.window());
+  }
+
+  std::wstring handle_text(Target target) {
+    switch (target) {
+      case Target::Nothing: return L"";
+      case Target::NoSuchWindow: return L"123";
+      case Target::OutOfRange: return L"99999999999";
+      case Target::KeyrelaysWindow: return decimal(app_.form());
+      case Target::KeyrelaysTextBox: return decimal(app_.control("Text1"));
+      case Target::Hidden: return decimal(hidden_.hwnd());
+      case Target::Minimised:
+        ShowWindow(notepad_.window(), SW_MINIMIZE);
+        return decimal(notepad_.window());
+      case Target::PassesTheFrontOn: return decimal(passes_.hwnd());
+      case Target::Notepad: return decimal(notepad_.window());
+    }
+    return {};
+  }
+
+  Notepad notepad_;
+  Keyrelay app_;
+  TestWindow hidden_{L"keyrelay e2e hidden", false};
+  PassesTheFront passes_;
+};
+
+TEST_P(GuardE2eTest, TheSendIsRefusedWithAMessageAndNothingIsTyped) {
+  const Guard& guard = GetParam();
+  ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(INT_PTR{123})));
+  for (int command : guard.keys) ASSERT_TRUE(app_.click_keys({command}));
+  ASSERT_TRUE(app_.composed_becomes(guard.composed)) << narrow(app_.composed());
+  ASSERT_TRUE(app_.type_handle(handle_text(guard.target)));
+
+  app_.click("cmdSendKeys");
+  HWND box = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (box = message_box_of(app_.form())) != nullptr; }))
+      << "no message box owned by keyrelay's window";
+  EXPECT_EQ(title_of(box), L"keyrelay");
+  const std::wstring message = message_box_text(box);
+  EXPECT_NE(message.find(guard.says), std::wstring::npos) << narrow(message);
+  EXPECT_NE(message.find(L"othing was typed"), std::wstring::npos) << narrow(message);
+  ASSERT_TRUE(dismiss_message_box(box));
+
+  // Anything typed would have arrived by the time keyrelay's window takes a click again.
+  ASSERT_TRUE(app_.bring_to_front());
+  ASSERT_TRUE(app_.click_keys({key::kSpace}));
+  EXPECT_TRUE(app_.composed_becomes(guard.composed + L" ")) << narrow(app_.composed());
+  EXPECT_EQ(notepad_.text(), L"");
+  EXPECT_EQ(PassesTheFront::received(), L"");
+}
+
+const std::vector<int> kX = {letter('X')};
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, GuardE2eTest,
+    ::testing::Values(
+        Guard{"EmptyHandleBox", Target::Nothing, kX, L"x", L"no window handle"},
+        Guard{"HandleNamesNoWindow", Target::NoSuchWindow, kX, L"x",
+              L"No window has the handle 123"},
+        Guard{"HandleOutOfRange", Target::OutOfRange, kX, L"x", L"outside the range"},
+        Guard{"KeyrelaysOwnWindow", Target::KeyrelaysWindow, kX, L"x", L"keyrelay's own"},
+        Guard{"KeyrelaysOwnTextBox", Target::KeyrelaysTextBox, kX, L"x", L"keyrelay's own"},
+        Guard{"HiddenWindow", Target::Hidden, kX, L"x", L"hidden"},
+        Guard{"MinimisedWindow", Target::Minimised, kX, L"x", L"minimised"},
+        Guard{"TargetDoesNotComeToTheFront", Target::PassesTheFrontOn, kX, L"x",
+              L"did not come to the front"},
+        Guard{"UnmatchedParenthesis", Target::Notepad,
+              {letter('X'), key::kShift, two_character('9'), letter('Y')}, L"x(y",
+              L"Unmatched ("},
+        Guard{"UnmatchedBrace", Target::Notepad,
+              {key::kShift, two_character('['), letter('Y')}, L"{y", L"Unmatched {"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace keyrelay::e2e
