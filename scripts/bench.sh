@@ -12,10 +12,10 @@ trap '"$here/wine-test-env" stop "$win32"' EXIT
 export KEYRELAY_TEST_STATE=$win32/wine-test WINEPREFIX=$win32/wineprefix KEYRELAY_BUILD_DIR=$win32
 
 lines=()
-for exe in "$win32"/bench/*.exe; do
+for exe in "$win32"/bench/*_bench.exe; do
   name=$(basename "$exe" .exe)
   echo "running $name ..." >&2
-  if ! out=$("$here/wine-exec" "$exe" 2>/dev/null | tr -d '\r'); then
+  if ! out=$(timeout 900 "$here/wine-exec" "$exe" 2>/dev/null | tr -d '\r'); then
     echo "  $name failed" >&2
   fi
   while IFS= read -r line; do
