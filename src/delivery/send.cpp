@@ -72,6 +72,12 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
 
   services.target.hwnd = handle;
   services.target.BringToTop();
+  // For a child window Windows raises and activates its top-level window as well; not every
+  // window manager does (Wine only reorders the child), so the top-level window is raised too.
+  const WindowHandle root = services.windows.root_of(handle);
+  if (root != 0 && root != handle && !in_front(handle, services.windows)) {
+    services.windows.bring_to_top(root);
+  }
   for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
     if (waited >= kForegroundWaitMs) {
       return refused(Message() << "The window " << handle
