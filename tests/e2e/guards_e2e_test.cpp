@@ -100,7 +100,7 @@ class GuardE2eTest : public ::testing::TestWithParam<Guard> {
   std::wstring handle_text(Target target) {
     switch (target) {
       case Target::Nothing: return L"";
-      case Target::NoSuchWindow: return L"123";
+      case Target::NoSuchWindow: return decimal(closed_);
       case Target::OutOfRange: return L"99999999999";
       case Target::KeyrelaysWindow: return decimal(app_.form());
       case Target::KeyrelaysTextBox: return decimal(app_.control("Text1"));
@@ -117,12 +117,16 @@ class GuardE2eTest : public ::testing::TestWithParam<Guard> {
   Notepad notepad_;
   Keyrelay app_;
   TestWindow hidden_{L"keyrelay e2e hidden", false};
+  // The handle of a window that has closed. (A small number such as 123 is no good: a
+  // handle's upper half is only a use count, and a value without one names whichever window
+  // holds that slot.)
+  HWND closed_ = [] { return TestWindow(L"keyrelay e2e closed", true).hwnd(); }();
   PassesTheFront passes_;
 };
 
 TEST_P(GuardE2eTest, TheSendIsRefusedWithAMessageAndNothingIsTyped) {
   const Guard& guard = GetParam();
-  ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(INT_PTR{123})));
+  ASSERT_FALSE(IsWindow(closed_));
   for (int command : guard.keys) ASSERT_TRUE(app_.click_keys({command}));
   ASSERT_TRUE(app_.composed_becomes(guard.composed)) << narrow(app_.composed());
   ASSERT_TRUE(app_.type_handle(handle_text(guard.target)));
@@ -151,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, GuardE2eTest,
     ::testing::Values(
         Guard{"EmptyHandleBox", Target::Nothing, kX, L"x", L"no window handle"},
-        Guard{"HandleNamesNoWindow", Target::NoSuchWindow, kX, L"x",
-              L"No window has the handle 123"},
+        Guard{"HandleNamesNoWindow", Target::NoSuchWindow, kX, L"x", L"No window has the handle"},
         Guard{"HandleOutOfRange", Target::OutOfRange, kX, L"x", L"outside the range"},
         Guard{"KeyrelaysOwnWindow", Target::KeyrelaysWindow, kX, L"x", L"keyrelay's own"},
         Guard{"KeyrelaysOwnTextBox", Target::KeyrelaysTextBox, kX, L"x", L"keyrelay's own"},

@@ -149,13 +149,7 @@ TEST_F(KeyboardE2eTest, TabVisitsEveryControlInTabOrderAndShiftTabGoesBack) {
 TEST_F(KeyboardE2eTest, TheHandleBoxTakesTypingAndLeavesTheListAlone) {
   const int selection_before = list_selection(app_.control("lstWindow"));
   const std::wstring shown_before = app_.text("txtHwnd");
-  app_.click("txtHwnd");
-  ASSERT_TRUE(app_.focus_becomes("txtHwnd"));
-  // Select whatever the box holds and type over it, as a person replaces a number.
-  press_key(VK_END);
-  press_key(VK_HOME, true);
-  type_keys(L"1234");
-  ASSERT_TRUE(wait_until([&] { return app_.text("txtHwnd") == L"1234"; }))
+  ASSERT_TRUE(app_.type_handle(L"1234"))
       << "was \"" << narrow(shown_before) << "\", holds \"" << narrow(app_.text("txtHwnd")) << "\"";
   press_key(VK_BACK);
   ASSERT_TRUE(wait_until([&] { return app_.text("txtHwnd") == L"123"; }));

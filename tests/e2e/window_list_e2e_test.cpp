@@ -98,12 +98,7 @@ TEST_F(WindowListE2eTest, TheListIsASnapshotUntilTheNextRefresh) {
 }
 
 TEST_F(WindowListE2eTest, ChoosingAnEntryReplacesATypedHandle) {
-  app_.click("txtHwnd");
-  ASSERT_TRUE(app_.focus_becomes("txtHwnd"));
-  press_key(VK_END);
-  press_key(VK_HOME, true);
-  type_keys(L"999");
-  ASSERT_TRUE(wait_until([&] { return app_.text("txtHwnd") == L"999"; }));
+  ASSERT_TRUE(app_.type_handle(L"999"));
   const int upper = app_.list_index_of(L"keyrelay e2e upper");
   ASSERT_GE(upper, 0);
   ASSERT_TRUE(app_.click_list_entry(upper));
