@@ -2,7 +2,8 @@
 # `make demo`: plays keyrelay's main story on a private virtual display. Wine's Notepad and
 # keyrelay start side by side; a driver clicks "Refresh List", Notepad's entry, SHIFT H I
 # SPACE BAR and "Send to Window with Listed Handle", as a person would, and prints what Notepad
-# received. Screenshots before and after the send land in the build folder.
+# received. Screenshots before and after the send, and of keyrelay's window, land in the build
+# folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -47,6 +48,17 @@ shot() {
   # Trimmed to the windows: the rest of the virtual screen is empty.
   import -display "$DISPLAY" -window root -trim +repage "$file"
   echo "Screenshot ($name the send): $file"
+  if [ "$name" = before ]; then
+    # keyrelay's window alone, composed and with Notepad chosen.
+    local id
+    id=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+        "$build/demo-window.png"
+      echo "Screenshot (keyrelay's window): $build/demo-window.png"
+    fi
+  fi
   touch "$handshake/$name.taken"
 }
 deadline=$((SECONDS + 180))

@@ -326,11 +326,27 @@ HWND Keyrelay::control(std::string_view name) const {
   return spec != nullptr ? GetDlgItem(form_, layout::control_id(*spec)) : nullptr;
 }
 
-void Keyrelay::click(std::string_view name) const { e2e::click(control(name)); }
+void Keyrelay::click_control(HWND target) const {
+  RECT rect{};
+  GetWindowRect(target, &rect);
+  const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  // A person who finds keyrelay covered by some other window brings it forward first.
+  auto uncovered = [&] {
+    HWND hit = WindowFromPoint(centre);
+    return hit == target || IsChild(target, hit);
+  };
+  if (!uncovered()) {
+    SetForegroundWindow(form_);
+    wait_until(uncovered, 2000);
+  }
+  click_at(centre);
+}
+
+void Keyrelay::click(std::string_view name) const { click_control(control(name)); }
 
 void Keyrelay::click_key(int command) const {
   const layout::ControlSpec* spec = layout::find_command(command);
-  if (spec != nullptr) e2e::click(GetDlgItem(form_, layout::control_id(*spec)));
+  if (spec != nullptr) click_control(GetDlgItem(form_, layout::control_id(*spec)));
 }
 
 bool Keyrelay::click_keys(std::initializer_list<int> commands) const {

@@ -156,6 +156,8 @@ class Keyrelay {
   bool focus_becomes(std::string_view name) const;
 
  private:
+  void click_control(HWND control) const;
+
   Program program_;
   HWND form_ = nullptr;
 };
