@@ -3,6 +3,10 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
+# Seconds each fuzzer runs: FUZZ_SECONDS for `make fuzz`, FUZZ_TEST_SECONDS in `make test`.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 10
+FUZZERS := notation_fuzzer handle_fuzzer escape_roundtrip_fuzzer
 
 .PHONY: all deps configure build test unit win32 e2e run demo bench fuzz clean
 
@@ -38,6 +42,8 @@ test: build
 	@echo "The unit layer again, under AddressSanitizer and UndefinedBehaviorSanitizer:"
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j $(JOBS) --output-on-failure
 	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
+	@echo "A short fuzz pass of the text readers:"
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 run: build
 	@scripts/run.sh $(BUILD)
@@ -47,6 +53,12 @@ demo: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# The fuzzers need clang's libFuzzer; they get a build folder of their own.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYRELAY_FUZZ=ON -DKEYRELAY_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZERS)
+	fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -93,6 +93,7 @@ Expansion expand(std::span<const Stroke> strokes, const LayoutLookup& layout,
                       << " cannot be typed with " << held_words(stroke.modifiers)
                       << " held: the keyboard layout has no key for it. Remove the "
                          "modifier before it, or put it outside the group."};
+        result.segments.clear();  // segments closed before the error are no part of the answer
         return result;
       }
       const Modifiers extra = static_cast<Modifiers>(where->shift_state & ~stroke.modifiers);

@@ -43,7 +43,47 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
                      << " is minimised, so typed keys would not reach it and nothing was typed. "
                         "Restore the window, then send again.";
   }
+  // Raising waits for the window's program; one that has stopped answering would freeze
+  // keyrelay with it, and could not take the keys anyway.
+  if (!windows.responds(handle)) {
+    return Message() << "The window " << handle
+                     << " does not respond: its program may be busy or hung, so nothing was "
+                        "typed. Wait until it responds again, then send again.";
+  }
   return {};
+}
+
+// The key-ups the system would not take stay down for every program until someone releases
+// them, so they are offered again a few times before giving up; returns those still refused.
+constexpr int kReleaseTries = 10;
+std::vector<KeyEvent> release(KeySink& keys, std::vector<KeyEvent> ups) {
+  for (int attempt = 0; attempt < kReleaseTries && !ups.empty(); ++attempt) {
+    if (attempt > 0) keys.wait(kForegroundPollMs);
+    const std::size_t taken = keys.send(ups);
+    ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(taken < ups.size() ? taken : ups.size()));
+  }
+  return ups;
+}
+
+Text held_keys(const std::vector<KeyEvent>& ups) {
+  Text names;
+  for (const KeyEvent& up : ups) {
+    if (!names.empty()) names += u", ";
+    const bool modifier = up.kind == KeyEvent::Kind::Named &&
+                          (up.value == static_cast<std::uint16_t>(Key::Shift) ||
+                           up.value == static_cast<std::uint16_t>(Key::Control) ||
+                           up.value == static_cast<std::uint16_t>(Key::Alt));
+    if (!modifier) {
+      append_ascii(names, "a typing key");
+    } else if (up.value == static_cast<std::uint16_t>(Key::Shift)) {
+      append_ascii(names, "Shift");
+    } else if (up.value == static_cast<std::uint16_t>(Key::Control)) {
+      append_ascii(names, "Ctrl");
+    } else {
+      append_ascii(names, "Alt");
+    }
+  }
+  return names;
 }
 
 bool in_front(WindowHandle handle, WindowSystem& windows) {
@@ -54,12 +94,30 @@ bool in_front(WindowHandle handle, WindowSystem& windows) {
 
 }  // namespace
 
-SendResult send_text(TextView handle_text, TextView text, const SendServices& services) {
+WindowIdentity identify(WindowHandle handle, WindowSystem& windows) {
+  WindowIdentity identity{handle, windows.process_of(handle), {}};
+  char16_t buffer[256]{};
+  const int length = windows.class_name(handle, buffer, 256);
+  if (length > 0) identity.class_name.assign(buffer, static_cast<std::size_t>(length));
+  return identity;
+}
+
+SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
+                     const WindowIdentity* picked) {
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
   if (Text problem = check_target(handle, services.windows); !problem.empty()) {
     return refused(std::move(problem));
+  }
+  if (picked != nullptr && picked->handle == handle) {
+    const WindowIdentity now = identify(handle, services.windows);
+    if (now.process != picked->process || now.class_name != picked->class_name) {
+      return refused(Message() << "The window picked with the handle " << handle
+                               << " has closed, and the handle now names another window, so "
+                                  "nothing was typed. Click Refresh List, pick the window again, "
+                                  "then send again.");
+    }
   }
 
   const Notation notation = parse_notation(text);
@@ -94,14 +152,19 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     const std::size_t accepted = services.keys.send(segment);
     result.events_sent += accepted < segment.size() ? accepted : segment.size();
     if (accepted < segment.size()) {
-      const std::vector<KeyEvent> releases = releases_after(segment, accepted);
-      if (!releases.empty()) services.keys.send(releases);
+      const std::vector<KeyEvent> still_down =
+          release(services.keys, releases_after(segment, accepted));
       result.outcome = SendResult::Outcome::CutShort;
       result.problem = Message()
                        << "Only part of the text was typed: the system accepted "
                        << result.events_sent << " of " << total
                        << " key events, perhaps because another program blocks input. Check "
                           "what arrived in the window before sending again.";
+      if (!still_down.empty()) {
+        result.problem = Message() << result.problem << " These keys may still be held down: "
+                                   << held_keys(still_down)
+                                   << ". Press and release each of them once.";
+      }
       return result;
     }
   }

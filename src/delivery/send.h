@@ -4,6 +4,7 @@
 // be typable.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/types.h"
 
@@ -38,7 +39,21 @@ struct SendServices {
   Window& target;  // re-pointed at the handle read from the handle box
 };
 
-SendResult send_text(TextView handle_text, TextView text, const SendServices& services);
+// What the window had when it was picked in the list: a handle freed by a closed window can
+// come back naming another program's window, which must not get the keys meant for the first.
+struct WindowIdentity {
+  WindowHandle handle = 0;
+  std::uint32_t process = 0;
+  Text class_name;
+};
+
+// With `picked`, a handle equal to the picked one must still name a window of the same program
+// and class.
+SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
+                     const WindowIdentity* picked = nullptr);
+
+// The identity of the window `handle` names now.
+WindowIdentity identify(WindowHandle handle, WindowSystem& windows);
 
 // Empty when copied; otherwise the message for the user.
 Text copy_text(TextView text, Clipboard& clipboard);

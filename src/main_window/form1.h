@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/types.h"
+#include "delivery/send.h"
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"
@@ -55,6 +56,8 @@ class Form1 {
   Form1Parts parts_;
   keyboard::ComposerState state_;
   WindowHandle hwndSelected_ = 0;
+  // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
+  delivery::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
 };
 

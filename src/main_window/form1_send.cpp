@@ -7,8 +7,9 @@ namespace keyrelay {
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Click() {
-  const delivery::SendResult result = delivery::send_text(
-      parts_.txtHwnd.text(), parts_.Text1.text(), {parts_.windows, parts_.keys, objWindow()});
+  const delivery::SendResult result =
+      delivery::send_text(parts_.txtHwnd.text(), parts_.Text1.text(),
+                          {parts_.windows, parts_.keys, objWindow()}, &picked_);
   if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
 }
 

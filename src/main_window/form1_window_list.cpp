@@ -62,6 +62,7 @@ void Form1::cmdListWindows_Click() {
   // Nothing to list: no target either, rather than the last window the walk looked at.
   list.set_selected(-1);
   hwndSelected_ = 0;
+  picked_ = {};
   window.hwnd = 0;
   parts_.txtHwnd.set_text(u"");
 }
@@ -76,6 +77,7 @@ void Form1::lstWindow_Click() {
 
 void Form1::HwndProp(WindowHandle lWindow) {
   hwndSelected_ = lWindow;
+  picked_ = delivery::identify(lWindow, parts_.windows);
   objWindow().hwnd = lWindow;
   parts_.txtHwnd.set_text(decimal(lWindow));
 }

@@ -53,6 +53,9 @@ class WindowSystem {
   virtual bool is_window(WindowHandle window) = 0;
   virtual bool is_visible(WindowHandle window) = 0;
   virtual bool is_minimized(WindowHandle window) = 0;
+  // Whether the window's thread answers a message within a moment. Raising a window waits for
+  // its thread, so one that has stopped answering would hang the caller with it.
+  virtual bool responds(WindowHandle window) = 0;
   virtual WindowHandle root_of(WindowHandle window) = 0;  // its top-level window; 0 if none
   virtual WindowHandle foreground_window() = 0;
   virtual bool set_foreground(WindowHandle window) = 0;

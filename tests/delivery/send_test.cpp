@@ -178,7 +178,7 @@ TEST_F(SendTest, ASendCutShortReleasesEveryKeyItPressedAndSaysSo) {
   const std::size_t total = expected_events(text).size();
   keys.accept_limit = 4;  // u(a) /u(a) Ctrl k(b): Ctrl and b are left down
   send(decimal(target), text);
-  ASSERT_EQ(keys.batches.size(), 2u);
+  ASSERT_GE(keys.batches.size(), 2u);  // the releases are offered again while refused
   EXPECT_EQ(delivery::releases_after(keys.batches[0], 4), keys.batches[1]);
   ASSERT_EQ(keys.batches[1].size(), 2u);
   EXPECT_TRUE(keys.batches[1][0].up && keys.batches[1][1].up);
@@ -193,7 +193,7 @@ TEST_F(SendTest, ALongTextGoesInSegmentsAndStopsAtTheFirstRefusedOne) {
   keys.accept_limit = 2 * delivery::kSegmentEvents + 11;
   send(decimal(target), text);
   // Two whole segments, eleven events of the third, and the release of the unit left down.
-  ASSERT_EQ(keys.batches.size(), 4u);
+  ASSERT_GE(keys.batches.size(), 4u);  // the release is offered again while refused
   EXPECT_EQ(keys.accepted.size(), 2 * delivery::kSegmentEvents + 11);
   EXPECT_EQ(keys.batches[3], (std::vector<KeyEvent>{delivery::unit_event(u'x', true)}));
   EXPECT_NE(message().find("accepted 2011 of 6000"), std::string::npos) << message();

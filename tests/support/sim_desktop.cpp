@@ -343,6 +343,12 @@ std::int32_t SimDesktop::request_close(WindowHandle handle) {
   return 0;
 }
 
+bool SimDesktop::responds(WindowHandle handle) {
+  log("responds", handle);
+  const SimWindow* found = find(handle);
+  return found != nullptr && !found->hung;
+}
+
 bool SimDesktop::is_window(WindowHandle handle) {
   log("is_window", handle);
   return find(handle) != nullptr;

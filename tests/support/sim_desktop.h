@@ -24,6 +24,7 @@
 //   other threads' windows; it destroys the children too.
 // - request_close (WM_CLOSE) does what the window is configured to do: close (destroyed, as
 //   DefWindowProc does), refuse (stays open), or hang (no answer; request_close gives 0).
+// - responds is false for a window marked hung (its thread answers no messages).
 // - window_from_point gives the deepest visible, not minimised window containing the point,
 //   searched in Z order; the desktop if none.
 // - set_parent with 0 means the desktop; it fails for a new parent that is stale, the window
@@ -72,6 +73,8 @@ class SimDesktop : public WindowSystem {
     bool refuses_activation = false;
     OnClose on_close = OnClose::Close;
     std::int32_t close_answer = 0;
+    // Its thread has stopped answering messages: responds() is false.
+    bool hung = false;
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -150,6 +153,7 @@ class SimDesktop : public WindowSystem {
   bool is_window(WindowHandle window) override;
   bool is_visible(WindowHandle window) override;
   bool is_minimized(WindowHandle window) override;
+  bool responds(WindowHandle window) override;
   WindowHandle root_of(WindowHandle window) override;
   WindowHandle foreground_window() override;
   bool set_foreground(WindowHandle window) override;

@@ -96,6 +96,13 @@ class User32WindowSystem : public WindowSystem {
 
   bool is_minimized(WindowHandle window) override { return IsIconic(to_hwnd(window)) != FALSE; }
 
+  // WM_NULL does nothing but come back. Our own thread's windows answer at once.
+  bool responds(WindowHandle window) override {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(to_hwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                               kRespondTimeoutMs, &answer) != 0;
+  }
+
   WindowHandle root_of(WindowHandle window) override {
     return from_hwnd(GetAncestor(to_hwnd(window), GA_ROOT));
   }

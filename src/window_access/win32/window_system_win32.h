@@ -32,6 +32,10 @@ inline std::int32_t from_hmenu(HMENU menu) {
 // stays) instead of freezing until then.
 inline constexpr UINT kCloseRequestTimeoutMs = 2000;
 
+// How long a window may take to answer before it counts as not responding. A program that
+// keeps up with its messages answers in milliseconds.
+inline constexpr UINT kRespondTimeoutMs = 1000;
+
 std::unique_ptr<WindowSystem> make_window_system();
 
 }  // namespace keyrelay::win32
