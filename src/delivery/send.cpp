@@ -1,5 +1,7 @@
 #include "delivery/send.h"
 
+#include <algorithm>
+
 #include "delivery/clipboard.h"
 #include "delivery/handle_text.h"
 #include "delivery/key_events.h"
@@ -59,8 +61,8 @@ constexpr int kReleaseTries = 10;
 std::vector<KeyEvent> release(KeySink& keys, std::vector<KeyEvent> ups) {
   for (int attempt = 0; attempt < kReleaseTries && !ups.empty(); ++attempt) {
     if (attempt > 0) keys.wait(kForegroundPollMs);
-    const std::size_t taken = keys.send(ups);
-    ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(taken < ups.size() ? taken : ups.size()));
+    const std::size_t taken = std::min(keys.send(ups), ups.size());
+    ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(taken));
   }
   return ups;
 }
@@ -69,19 +71,14 @@ Text held_keys(const std::vector<KeyEvent>& ups) {
   Text names;
   for (const KeyEvent& up : ups) {
     if (!names.empty()) names += u", ";
-    const bool modifier = up.kind == KeyEvent::Kind::Named &&
-                          (up.value == static_cast<std::uint16_t>(Key::Shift) ||
-                           up.value == static_cast<std::uint16_t>(Key::Control) ||
-                           up.value == static_cast<std::uint16_t>(Key::Alt));
-    if (!modifier) {
-      append_ascii(names, "a typing key");
-    } else if (up.value == static_cast<std::uint16_t>(Key::Shift)) {
-      append_ascii(names, "Shift");
-    } else if (up.value == static_cast<std::uint16_t>(Key::Control)) {
-      append_ascii(names, "Ctrl");
-    } else {
-      append_ascii(names, "Alt");
+    const char* name = "a typing key";
+    if (up.kind == KeyEvent::Kind::Named) {
+      const Key key = static_cast<Key>(up.value);
+      if (key == Key::Shift) name = "Shift";
+      if (key == Key::Control) name = "Ctrl";
+      if (key == Key::Alt) name = "Alt";
     }
+    append_ascii(names, name);
   }
   return names;
 }
