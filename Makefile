@@ -41,9 +41,9 @@ test: build
 	cd $(BUILD)/native && ctest -j $(JOBS) --output-on-failure
 	@echo "The unit layer again, under AddressSanitizer and UndefinedBehaviorSanitizer:"
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j $(JOBS) --output-on-failure
-	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
 	@echo "A short fuzz pass of the text readers:"
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
 
 run: build
 	@scripts/run.sh $(BUILD)

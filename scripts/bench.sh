@@ -15,7 +15,7 @@ lines=()
 for exe in "$win32"/bench/*_bench.exe; do
   name=$(basename "$exe" .exe)
   echo "running $name ..." >&2
-  if ! out=$(timeout 900 "$here/wine-exec" "$exe" 2>/dev/null | tr -d '\r'); then
+  if ! out=$(timeout 900 "$here/wine-exec" "$exe" 2>"$build/bench-$name.log" | tr -d '\r'); then
     echo "  $name failed" >&2
   fi
   while IFS= read -r line; do

@@ -19,20 +19,29 @@ keyrelay_prepare_prefix() {
   fi
 }
 
-# Starts Xvfb on the first free display from 90 up; sets KEYRELAY_XVFB_PID and DISPLAY.
+# Starts Xvfb on a free display and sets KEYRELAY_XVFB_PID and DISPLAY. Xvfb picks the number
+# itself (-displayfd), so runs that start at the same moment cannot end up sharing a display.
 keyrelay_start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 </dev/null &
+  local number_file
+  number_file=$(mktemp)
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$number_file" >/dev/null 2>&1 </dev/null &
   KEYRELAY_XVFB_PID=$!
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  local i n=""
+  for i in $(seq 1 200); do
+    n=$(tr -dc '0-9' <"$number_file")
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
     if ! kill -0 "$KEYRELAY_XVFB_PID" 2>/dev/null; then
-      echo "Xvfb :$n did not start" >&2
+      echo "Xvfb did not start" >&2
+      rm -f "$number_file"
       return 1
     fi
     sleep 0.05
   done
+  rm -f "$number_file"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not report its display" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
 }
