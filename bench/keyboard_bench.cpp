@@ -3,29 +3,18 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "bench.h"
-#include "delivery/win32/clipboard_win32.h"
-#include "delivery/win32/key_sink_win32.h"
-#include "main_window/win32/form1_window.h"
 #include "support/win32/desktop.h"
-#include "window_access/win32/window_system_win32.h"
+#include "support/win32/main_window.h"
 
 int main() {
   using namespace keyrelay;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  auto windows = win32::make_window_system();
-  auto keys = win32::make_key_sink();
-  auto clipboard = win32::make_clipboard();
-  auto window = win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows, *keys, *clipboard});
-  if (!window) return 1;
-  window->quit_on_close = false;
-  window->show(SW_SHOWNORMAL);
-  keyrelay::testing::pump_messages(200);
+  testing::MainWindowUnderTest main_window;
+  if (!main_window.ready()) return 1;
+  win32::Form1Window* window = &main_window.window();
+  testing::pump_messages(200);
 
   // Lines, not one paragraph: the edit control's cost grows with paragraph length, and a
   // composed text has line breaks.

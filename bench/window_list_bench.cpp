@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "bench.h"
-#include "delivery/win32/clipboard_win32.h"
-#include "delivery/win32/key_sink_win32.h"
-#include "main_window/win32/form1_window.h"
 #include "support/win32/desktop.h"
+#include "support/win32/main_window.h"
 #include "window_access/win32/window_system_win32.h"
 
 namespace {
@@ -46,15 +44,9 @@ double median(std::vector<double> times) {
 
 int main() {
   using namespace keyrelay;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  auto windows = win32::make_window_system();
-  auto keys = win32::make_key_sink();
-  auto clipboard = win32::make_clipboard();
-  auto window = win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows, *keys, *clipboard});
-  if (!window) return 1;
-  window->quit_on_close = false;
-  window->show(SW_SHOWNORMAL);
+  testing::MainWindowUnderTest main_window;
+  if (!main_window.ready()) return 1;
+  win32::Form1Window* window = &main_window.window();
 
   // Hidden windows are listed as well, and cost the walk the same; they spare Wine the work of
   // mapping 2,000 windows on the display.

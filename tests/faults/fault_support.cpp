@@ -101,63 +101,6 @@ void KeyRecorder::clear() {
   events_.clear();
 }
 
-MessageBoxCloser::MessageBoxCloser(HWND owner) : owner_(owner), thread_([this] { run(); }) {}
-
-MessageBoxCloser::~MessageBoxCloser() {
-  stop_ = true;
-  thread_.join();
-}
-
-void MessageBoxCloser::run() {
-  while (!stop_) {
-    EnumWindows(&MessageBoxCloser::visit, reinterpret_cast<LPARAM>(this));
-    Sleep(10);
-  }
-}
-
-BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM self_value) {
-  auto* self = reinterpret_cast<MessageBoxCloser*>(self_value);
-  wchar_t class_name[16]{};
-  GetClassNameW(window, class_name, 16);
-  if (std::wstring(class_name) != L"#32770" || GetWindow(window, GW_OWNER) != self->owner_ ||
-      !IsWindowVisible(window) || window == self->last_closed_) {
-    return TRUE;
-  }
-  // The message is the longest text among the box's static children.
-  std::wstring message;
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    GetClassNameW(child, class_name, 16);
-    const std::wstring text = text_of(child);
-    if (_wcsicmp(class_name, L"Static") == 0 && text.size() > message.size()) message = text;
-  }
-  {
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->messages_.push_back(message);
-  }
-  self->last_closed_ = window;
-  PostMessageW(window, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
-std::vector<std::wstring> MessageBoxCloser::messages() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return messages_;
-}
-
-void MessageBoxCloser::clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  messages_.clear();
-}
-
-bool any_modifier_down() {
-  for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
-                  VK_LMENU, VK_RMENU}) {
-    if (GetAsyncKeyState(key) & 0x8000) return true;
-  }
-  return false;
-}
-
 namespace {
 
 BOOL CALLBACK count_child(HWND, LPARAM count) {

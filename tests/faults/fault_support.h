@@ -1,7 +1,7 @@
 #pragma once
 // What the Win32 fault suite needs around the real main window: another program that
 // misbehaves on demand (fault_window_main.cpp), a record of every key event the system
-// delivers, and a hand that closes keyrelay's message boxes.
+// delivers, and (from support/win32/main_window.h) the hand that closes keyrelay's message boxes.
 
 #include <windows.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/win32/main_window.h"
 
 namespace keyrelay::testing {
 
@@ -62,33 +64,6 @@ class KeyRecorder {
   DWORD thread_id_ = 0;
   std::thread thread_;
 };
-
-// Closes each message box that `owner` shows as soon as it appears, and keeps its message. A
-// box is modal: the test's thread is inside the handler that shows it until it closes.
-class MessageBoxCloser {
- public:
-  explicit MessageBoxCloser(HWND owner);
-  ~MessageBoxCloser();
-  MessageBoxCloser(const MessageBoxCloser&) = delete;
-  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
-
-  std::vector<std::wstring> messages();
-  void clear();
-
- private:
-  void run();
-  static BOOL CALLBACK visit(HWND window, LPARAM self);
-
-  HWND owner_;
-  HWND last_closed_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<std::wstring> messages_;
-  std::thread thread_;
-};
-
-// Whether a Shift, Ctrl or Alt key, left or right, is down for the system.
-bool any_modifier_down();
 
 // The windows of this process, the message-only ones included.
 int own_window_count();

@@ -6,18 +6,15 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
 
-#include "delivery/win32/clipboard_win32.h"
-#include "delivery/win32/key_sink_win32.h"
 #include "faults/fault_support.h"
-#include "main_window/win32/form1_window.h"
 #include "support/win32/desktop.h"
+#include "support/win32/main_window.h"
 #include "target/target_client.h"
 #include "window_access/win32/window_system_win32.h"
 
@@ -39,8 +36,6 @@ std::string narrow(const std::wstring& text) { return to_utf8(win32::from_wide(t
 class FaultsWin32Test : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
     std::string problem;
     target_ = TargetProcess::launch({.title = L"keyrelay fault suite target"}, &problem).release();
     EXPECT_NE(target_, nullptr) << problem;
@@ -49,11 +44,8 @@ class FaultsWin32Test : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(target_, nullptr);
-    window_ = win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
-    ASSERT_NE(window_, nullptr);
-    window_->quit_on_close = false;
-    window_->show(SW_SHOWNORMAL);
-    ASSERT_TRUE(activate(window_->hwnd()));
+    window_ = std::make_unique<MainWindowUnderTest>();
+    ASSERT_TRUE(window_->ready());
     closer_ = std::make_unique<MessageBoxCloser>(window_->hwnd());
     target_->clear();
   }
@@ -66,24 +58,10 @@ class FaultsWin32Test : public ::testing::Test {
   void compose(const std::wstring& text) { SetWindowTextW(control("Text1"), text.c_str()); }
   void handle_box(const std::wstring& text) { SetWindowTextW(control("txtHwnd"), text.c_str()); }
 
-  // A real click, with this thread's messages run through the window as the program's loop
-  // would run them.
   void click_button(std::string_view name, DWORD pump_ms = 300) {
-    click(control(name));
-    pump_through_window(pump_ms);
+    window_->click_button(name, pump_ms);
   }
-  void pump_through_window(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (window_->pre_translate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      Sleep(5);
-    } while (GetTickCount() - start < milliseconds);
-  }
+  void pump_through_window(DWORD milliseconds) { window_->pump(milliseconds); }
 
   // The window still does its work: a send to the recording target arrives, and only there.
   void expect_still_usable() {
@@ -100,10 +78,7 @@ class FaultsWin32Test : public ::testing::Test {
   }
 
   static TargetProcess* target_;
-  std::unique_ptr<WindowSystem> windows_ = win32::make_window_system();
-  std::unique_ptr<KeySink> keys_ = win32::make_key_sink();
-  std::unique_ptr<Clipboard> clipboard_ = win32::make_clipboard();
-  std::unique_ptr<win32::Form1Window> window_;
+  std::unique_ptr<MainWindowUnderTest> window_;
   std::unique_ptr<MessageBoxCloser> closer_;
 };
 

@@ -4,20 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
 
 #include <string>
 
-#include "delivery/win32/clipboard_win32.h"
-#include "delivery/win32/key_sink_win32.h"
 #include "support/win32/desktop.h"
-#include "window_access/win32/window_system_win32.h"
+#include "support/win32/main_window.h"
 
 namespace keyrelay::win32 {
 namespace {
 
-using keyrelay::testing::activate;
-using keyrelay::testing::click;
 using keyrelay::testing::press_key;
 using keyrelay::testing::rect_in_parent;
 using keyrelay::testing::text_of;
@@ -26,46 +21,25 @@ using keyrelay::testing::wait_until;
 class Form1WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    window_ = Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
-    ASSERT_NE(window_, nullptr);
-    window_->quit_on_close = false;
-    window_->show(SW_SHOWNORMAL);
-    ASSERT_TRUE(activate(window_->hwnd()));
+    ASSERT_TRUE(main_.ready());
+    window_ = &main_.window();
     ASSERT_TRUE(wait_until([&] { return GetFocus() == control("Text1"); }));
   }
 
-  HWND control(std::string_view name) const { return window_->control(name); }
+  HWND control(std::string_view name) const { return main_.control(name); }
   std::wstring text1() const { return text_of(control("Text1")); }
 
-  // Real input goes to the focused window only once the window is foreground; the loop that a
-  // test pumps stands in for the program's own, keyboard pre-translation included.
+  // Real input reaches the focused control only while the window is foreground; the pump runs
+  // it through the window's own keyboard handling, as the program's loop does.
   void press(WORD key, bool shift = false) {
     press_key(key, shift);
-    pump_through_window(100);
+    main_.pump(100);
   }
-  void click_control(std::string_view name) {
-    click(control(name));
-    pump_through_window(100);
-  }
-  void pump_through_window(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (window_->pre_translate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      Sleep(5);
-    }
-  }
+  void click_control(std::string_view name) { main_.click_button(name, 100); }
+  void pump_through_window(DWORD milliseconds) { main_.pump(milliseconds); }
 
-  std::unique_ptr<WindowSystem> windows_ = make_window_system();
-  std::unique_ptr<KeySink> keys_ = make_key_sink();
-  std::unique_ptr<Clipboard> clipboard_ = make_clipboard();
-  std::unique_ptr<Form1Window> window_;
+  keyrelay::testing::MainWindowUnderTest main_;
+  Form1Window* window_ = nullptr;
 };
 
 TEST_F(Form1WindowTest, EveryControlStandsAtItsPlaceAndSize) {

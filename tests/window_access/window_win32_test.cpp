@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,10 +9,8 @@
 #include <set>
 #include <string>
 
-#include "delivery/win32/clipboard_win32.h"
-#include "delivery/win32/key_sink_win32.h"
-#include "main_window/win32/form1_window.h"
 #include "support/win32/desktop.h"
+#include "support/win32/main_window.h"
 #include "window_access/win32/window_system_win32.h"
 #include "window_access/window.h"
 
@@ -270,13 +267,8 @@ TEST_F(WindowWin32Test, BringToTopOfAChildRaisesItAndActivatesItsTopLevelWindow)
 class Form1ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    window_ = Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
-    ASSERT_NE(window_, nullptr);
-    window_->quit_on_close = false;
-    window_->show(SW_SHOWNORMAL);
-    ASSERT_TRUE(activate(window_->hwnd()));
+    window_ = std::make_unique<keyrelay::testing::MainWindowUnderTest>();
+    ASSERT_TRUE(window_->ready());
   }
 
   HWND list() const { return window_->control("lstWindow"); }
@@ -286,10 +278,7 @@ class Form1ListTest : public ::testing::Test {
     return text;
   }
 
-  std::unique_ptr<WindowSystem> windows_ = make_window_system();
-  std::unique_ptr<KeySink> keys_ = make_key_sink();
-  std::unique_ptr<Clipboard> clipboard_ = make_clipboard();
-  std::unique_ptr<Form1Window> window_;
+  std::unique_ptr<keyrelay::testing::MainWindowUnderTest> window_;
 };
 
 TEST_F(Form1ListTest, RefreshListsTheProgramsOwnWindowFirstAndSelectsIt) {
