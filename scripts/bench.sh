@@ -7,9 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 win32=$build/win32
 
-"$here/wine-test-env" start "$win32" >/dev/null
-trap '"$here/wine-test-env" stop "$win32"' EXIT
-export KEYRELAY_TEST_STATE=$win32/wine-test WINEPREFIX=$win32/wineprefix KEYRELAY_BUILD_DIR=$win32
+# An environment of its own: a test run in the same build folder keeps its display and prefix.
+"$here/wine-test-env" start "$win32" bench >/dev/null
+trap '"$here/wine-test-env" stop "$win32" bench' EXIT
+export KEYRELAY_TEST_STATE=$win32/bench-env WINEPREFIX=$win32/bench-prefix KEYRELAY_BUILD_DIR=$win32
 
 lines=()
 for exe in "$win32"/bench/*_bench.exe; do
