@@ -22,9 +22,9 @@ run_one() {
 
 pids=()
 names=()
-for spec in notation_fuzzer:notation:notation.dict handle_fuzzer:handle:handle.dict \
+for job in notation_fuzzer:notation:notation.dict handle_fuzzer:handle:handle.dict \
             escape_roundtrip_fuzzer:text:notation.dict; do
-  IFS=: read -r fuzzer kind dict <<<"$spec"
+  IFS=: read -r fuzzer kind dict <<<"$job"
   run_one "$fuzzer" "$kind" "$dict" &
   pids+=($!)
   names+=("$fuzzer")

@@ -104,25 +104,25 @@ constexpr std::string_view kCommandNames[] = {
 };
 
 constexpr ControlSpec key_spec(int command) {
-  ControlSpec spec{kCommandNames[command], K::Button, 0, 0, kKey, kKey, key_caption(command),
+  ControlSpec entry{kCommandNames[command], K::Button, 0, 0, kKey, kKey, key_caption(command),
                    command, command == 45 ? FontRole::TimesNewRoman825 : FontRole::Default,
                    command};
   for (const KeyRow& row : kKeyRows) {
     if (command >= row.first_command && command <= row.last_command) {
-      spec.left = row.first_left + (command - row.first_command) * kKeyPitch;
-      spec.top = row.top;
+      entry.left = row.first_left + (command - row.first_command) * kKeyPitch;
+      entry.top = row.top;
     }
   }
   for (const WideKey& wide : kWideKeys) {
     if (wide.command == command) {
-      spec.left = wide.left;
-      spec.top = wide.top;
-      spec.width = wide.width;
-      spec.height = wide.height;
-      spec.caption = wide.caption;
+      entry.left = wide.left;
+      entry.top = wide.top;
+      entry.width = wide.width;
+      entry.height = wide.height;
+      entry.caption = wide.caption;
     }
   }
-  return spec;
+  return entry;
 }
 
 constexpr std::array<ControlSpec, 59> build() {
@@ -146,8 +146,8 @@ constexpr std::array<ControlSpec, 59> kControls = build();
 std::span<const ControlSpec> controls() { return kControls; }
 
 const ControlSpec* find(std::string_view name) {
-  for (const ControlSpec& spec : kControls) {
-    if (spec.name == name) return &spec;
+  for (const ControlSpec& entry : kControls) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -158,8 +158,8 @@ const ControlSpec* find_command(int command) {
 }
 
 const ControlSpec* find_by_id(int id) {
-  for (const ControlSpec& spec : kControls) {
-    if (control_id(spec) == id) return &spec;
+  for (const ControlSpec& entry : kControls) {
+    if (control_id(entry) == id) return &entry;
   }
   return nullptr;
 }

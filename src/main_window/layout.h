@@ -36,7 +36,7 @@ const ControlSpec* find_command(int command);
 
 // The Win32 control identifier; never IDOK or IDCANCEL, so the dialog manager's own Enter and
 // Escape handling cannot click a control by accident.
-constexpr int control_id(const ControlSpec& spec) { return 1000 + spec.tab_index; }
+constexpr int control_id(const ControlSpec& entry) { return 1000 + entry.tab_index; }
 const ControlSpec* find_by_id(int id);
 
 // Twips to pixels at `dpi` dots per inch, rounded to nearest (15 twips a pixel at 96 DPI).

@@ -322,8 +322,8 @@ Keyrelay::Keyrelay() : program_(L"\"" + build_folder() + L"keyrelay.exe\"") {
 }
 
 HWND Keyrelay::control(std::string_view name) const {
-  const layout::ControlSpec* spec = layout::find(name);
-  return spec != nullptr ? GetDlgItem(form_, layout::control_id(*spec)) : nullptr;
+  const layout::ControlSpec* layout_entry = layout::find(name);
+  return layout_entry != nullptr ? GetDlgItem(form_, layout::control_id(*layout_entry)) : nullptr;
 }
 
 void Keyrelay::click_control(HWND target) const {
@@ -345,8 +345,8 @@ void Keyrelay::click_control(HWND target) const {
 void Keyrelay::click(std::string_view name) const { click_control(control(name)); }
 
 void Keyrelay::click_key(int command) const {
-  const layout::ControlSpec* spec = layout::find_command(command);
-  if (spec != nullptr) click_control(GetDlgItem(form_, layout::control_id(*spec)));
+  const layout::ControlSpec* layout_entry = layout::find_command(command);
+  if (layout_entry != nullptr) click_control(GetDlgItem(form_, layout::control_id(*layout_entry)));
 }
 
 bool Keyrelay::click_keys(std::initializer_list<int> commands) const {

@@ -129,8 +129,8 @@ TEST_F(KeyboardE2eTest, EscapeClicksTheNineKeyWhereverTheFocusIs) {
 
 TEST_F(KeyboardE2eTest, TabVisitsEveryControlInTabOrderAndShiftTabGoesBack) {
   std::vector<std::string_view> order;
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    if (spec.kind != layout::ControlKind::Label) order.push_back(spec.name);
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    if (entry.kind != layout::ControlKind::Label) order.push_back(entry.name);
   }
   ASSERT_EQ(order.front(), "Text1");
   for (std::size_t i = 1; i <= order.size(); ++i) {

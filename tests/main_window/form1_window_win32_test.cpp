@@ -52,12 +52,12 @@ TEST_F(Form1WindowTest, EveryControlStandsAtItsPlaceAndSize) {
     EXPECT_EQ(client.right, 688);
     EXPECT_EQ(client.bottom, 381);
   }
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    const RECT rect = rect_in_parent(control(spec.name));
-    EXPECT_EQ(rect.left, layout::to_pixels(spec.left, dpi)) << spec.name;
-    EXPECT_EQ(rect.top, layout::to_pixels(spec.top, dpi)) << spec.name;
-    EXPECT_EQ(rect.right - rect.left, layout::to_pixels(spec.width, dpi)) << spec.name;
-    EXPECT_EQ(rect.bottom - rect.top, layout::to_pixels(spec.height, dpi)) << spec.name;
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    const RECT rect = rect_in_parent(control(entry.name));
+    EXPECT_EQ(rect.left, layout::to_pixels(entry.left, dpi)) << entry.name;
+    EXPECT_EQ(rect.top, layout::to_pixels(entry.top, dpi)) << entry.name;
+    EXPECT_EQ(rect.right - rect.left, layout::to_pixels(entry.width, dpi)) << entry.name;
+    EXPECT_EQ(rect.bottom - rect.top, layout::to_pixels(entry.height, dpi)) << entry.name;
   }
 }
 
@@ -68,12 +68,12 @@ TEST_F(Form1WindowTest, MovingToAMonitorWithAnotherDpiRescalesEveryControl) {
   SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                reinterpret_cast<LPARAM>(&suggested));
   ASSERT_EQ(window_->dpi(), 144);
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    const RECT rect = rect_in_parent(control(spec.name));
-    EXPECT_EQ(rect.left, layout::to_pixels(spec.left, 144)) << spec.name;
-    EXPECT_EQ(rect.top, layout::to_pixels(spec.top, 144)) << spec.name;
-    EXPECT_EQ(rect.right - rect.left, layout::to_pixels(spec.width, 144)) << spec.name;
-    EXPECT_EQ(rect.bottom - rect.top, layout::to_pixels(spec.height, 144)) << spec.name;
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    const RECT rect = rect_in_parent(control(entry.name));
+    EXPECT_EQ(rect.left, layout::to_pixels(entry.left, 144)) << entry.name;
+    EXPECT_EQ(rect.top, layout::to_pixels(entry.top, 144)) << entry.name;
+    EXPECT_EQ(rect.right - rect.left, layout::to_pixels(entry.width, 144)) << entry.name;
+    EXPECT_EQ(rect.bottom - rect.top, layout::to_pixels(entry.height, 144)) << entry.name;
   }
   LOGFONTW times{};
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(control("Command45"), WM_GETFONT, 0, 0));
@@ -97,25 +97,25 @@ TEST_F(Form1WindowTest, ResizingMovesNothing) {
 TEST_F(Form1WindowTest, CaptionsKindsAndFonts) {
   EXPECT_EQ(text_of(window_->hwnd()), L"Form1");
   const std::wstring text_box = L"Edit";
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    HWND hwnd = control(spec.name);
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    HWND hwnd = control(entry.name);
     wchar_t class_name[64]{};
     GetClassNameW(hwnd, class_name, 64);
     const std::wstring kind = class_name;
-    switch (spec.kind) {
+    switch (entry.kind) {
       case layout::ControlKind::MultiLineText:
       case layout::ControlKind::SingleLineText:
-        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Edit"), 0) << spec.name;
+        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Edit"), 0) << entry.name;
         break;
       case layout::ControlKind::List:
-        EXPECT_EQ(_wcsicmp(kind.c_str(), L"ListBox"), 0) << spec.name;
+        EXPECT_EQ(_wcsicmp(kind.c_str(), L"ListBox"), 0) << entry.name;
         break;
       case layout::ControlKind::Label:
-        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Static"), 0) << spec.name;
+        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Static"), 0) << entry.name;
         break;
       case layout::ControlKind::Button:
-        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Button"), 0) << spec.name;
-        EXPECT_EQ(text_of(hwnd), to_wide(spec.caption)) << spec.name;
+        EXPECT_EQ(_wcsicmp(kind.c_str(), L"Button"), 0) << entry.name;
+        EXPECT_EQ(text_of(hwnd), to_wide(entry.caption)) << entry.name;
         break;
     }
   }
@@ -150,8 +150,8 @@ TEST_F(Form1WindowTest, CaptionsKindsAndFonts) {
 
 TEST_F(Form1WindowTest, TabVisitsControlsInTabOrderAndShiftTabGoesBack) {
   std::vector<std::string_view> order;
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    if (spec.kind != layout::ControlKind::Label) order.push_back(spec.name);
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    if (entry.kind != layout::ControlKind::Label) order.push_back(entry.name);
   }
   for (std::size_t i = 1; i <= order.size(); ++i) {
     press(VK_TAB);

@@ -13,11 +13,11 @@ namespace {
 TEST(Layout, NamesAndTabPositionsAreUniqueAndComplete) {
   std::set<std::string_view> names;
   std::set<int> tabs;
-  for (const ControlSpec& spec : controls()) {
-    names.insert(spec.name);
-    tabs.insert(spec.tab_index);
-    EXPECT_NE(control_id(spec), 1);  // IDOK
-    EXPECT_NE(control_id(spec), 2);  // IDCANCEL
+  for (const ControlSpec& entry : controls()) {
+    names.insert(entry.name);
+    tabs.insert(entry.tab_index);
+    EXPECT_NE(control_id(entry), 1);  // IDOK
+    EXPECT_NE(control_id(entry), 2);  // IDCANCEL
   }
   EXPECT_EQ(names.size(), 59u);
   EXPECT_EQ(tabs.size(), 59u);
@@ -66,11 +66,11 @@ TEST(Layout, KeyRowsAndWideKeysStandWhereTheyBelong) {
       {53, 8760, 3840, 1215, 495}, {38, 1320, 4560, 3855, 375}, {51, 5400, 4560, 3615, 375},
   };
   for (const Where& w : expected) {
-    const ControlSpec& spec = *find_command(w.command);
-    EXPECT_EQ(spec.left, w.left) << spec.name;
-    EXPECT_EQ(spec.top, w.top) << spec.name;
-    EXPECT_EQ(spec.width, w.width) << spec.name;
-    EXPECT_EQ(spec.height, w.height) << spec.name;
+    const ControlSpec& entry = *find_command(w.command);
+    EXPECT_EQ(entry.left, w.left) << entry.name;
+    EXPECT_EQ(entry.top, w.top) << entry.name;
+    EXPECT_EQ(entry.width, w.width) << entry.name;
+    EXPECT_EQ(entry.height, w.height) << entry.name;
   }
 }
 

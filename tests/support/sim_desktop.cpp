@@ -30,14 +30,14 @@ SimDesktop::SimDesktop() {
   next_handle_ = kDesktopHandle + 0x10;
 }
 
-WindowHandle SimDesktop::create(const WindowSpec& spec, WindowHandle parent) {
+WindowHandle SimDesktop::create(const WindowSpec& description, WindowHandle parent) {
   while (exists(next_handle_) || next_handle_ == 0) next_handle_ += kHandleStep;
   const WindowHandle handle = next_handle_;
   next_handle_ += kHandleStep;
-  return create_with_handle(handle, spec, parent);
+  return create_with_handle(handle, description, parent);
 }
 
-WindowHandle SimDesktop::create_with_handle(WindowHandle handle, const WindowSpec& spec,
+WindowHandle SimDesktop::create_with_handle(WindowHandle handle, const WindowSpec& description,
                                             WindowHandle parent) {
   if (handle == 0 || exists(handle)) {
     throw std::invalid_argument("SimDesktop: the handle is 0 or names a live window");
@@ -45,7 +45,7 @@ WindowHandle SimDesktop::create_with_handle(WindowHandle handle, const WindowSpe
   if (parent == 0) parent = desktop_;
   SimWindow& parent_window = window(parent);
   SimWindow created;
-  static_cast<WindowSpec&>(created) = spec;
+  static_cast<WindowSpec&>(created) = description;
   created.handle = handle;
   created.parent = parent;
   // As CreateWindow does: a top-level window goes on top, a child below its siblings (which

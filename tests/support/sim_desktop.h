@@ -101,10 +101,10 @@ class SimDesktop : public WindowSystem {
   // A new window under `parent` (0: the desktop, so a top-level window), with a fresh handle
   // that no window has had before. As on Windows, a top-level window goes on top of the others,
   // a child window below its siblings.
-  WindowHandle create(const WindowSpec& spec, WindowHandle parent = 0);
+  WindowHandle create(const WindowSpec& description, WindowHandle parent = 0);
   // The same under a chosen handle, which may be one a destroyed window had (handle reuse) or
   // a negative value. Throws std::invalid_argument for 0 or a live handle.
-  WindowHandle create_with_handle(WindowHandle handle, const WindowSpec& spec,
+  WindowHandle create_with_handle(WindowHandle handle, const WindowSpec& description,
                                   WindowHandle parent = 0);
   // Destroys a window of any process, with its children; no-op for a stale handle.
   void destroy(WindowHandle window);

@@ -84,9 +84,9 @@ struct ControlClass {
   DWORD ex_style;
 };
 
-ControlClass control_class(const layout::ControlSpec& spec) {
+ControlClass control_class(const layout::ControlSpec& entry) {
   constexpr DWORD child = WS_CHILD | WS_VISIBLE;
-  switch (spec.kind) {
+  switch (entry.kind) {
     case layout::ControlKind::MultiLineText:
       // ES_WANTRETURN: Enter makes a line break, since no button is the default one.
       return {WC_EDITW,
@@ -173,15 +173,15 @@ Form1Window::~Form1Window() {
 bool Form1Window::create_controls() {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   // Created in tab order: the dialog manager's Tab order follows creation order.
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    const ControlClass kind = control_class(spec);
-    const std::wstring caption = to_wide(spec.caption);
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    const ControlClass kind = control_class(entry);
+    const std::wstring caption = to_wide(entry.caption);
     HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style, 0, 0,
                                    0, 0, hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(spec))),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
     if (control == nullptr) return false;
-    controls_[static_cast<std::size_t>(spec.tab_index)] = control;
+    controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
   SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
@@ -195,14 +195,14 @@ void Form1Window::apply_dpi(int dpi) {
   message_font_ = create_message_font(dpi);
   times_font_ = create_times_font(dpi);
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
-  for (const layout::ControlSpec& spec : layout::controls()) {
-    HWND control = controls_[static_cast<std::size_t>(spec.tab_index)];
-    const HFONT font = spec.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
+    const HFONT font = entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const int x = layout::to_pixels(spec.left, dpi);
-    const int y = layout::to_pixels(spec.top, dpi);
-    const int w = layout::to_pixels(spec.width, dpi);
-    const int h = layout::to_pixels(spec.height, dpi);
+    const int x = layout::to_pixels(entry.left, dpi);
+    const int y = layout::to_pixels(entry.top, dpi);
+    const int w = layout::to_pixels(entry.width, dpi);
+    const int h = layout::to_pixels(entry.height, dpi);
     if (positions != nullptr) {
       positions = DeferWindowPos(positions, control, nullptr, x, y, w, h,
                                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -217,8 +217,8 @@ void Form1Window::apply_dpi(int dpi) {
 }
 
 HWND Form1Window::control(std::string_view name) const {
-  const layout::ControlSpec* spec = layout::find(name);
-  return spec != nullptr ? controls_[static_cast<std::size_t>(spec->tab_index)] : nullptr;
+  const layout::ControlSpec* entry = layout::find(name);
+  return entry != nullptr ? controls_[static_cast<std::size_t>(entry->tab_index)] : nullptr;
 }
 
 bool Form1Window::owns(HWND window) const {
@@ -258,11 +258,11 @@ bool Form1Window::pre_translate(MSG& message) {
 }
 
 void Form1Window::on_command(int id, int code) {
-  const layout::ControlSpec* spec = layout::find_by_id(id);
-  if (spec == nullptr) return;
-  if (spec->kind == layout::ControlKind::Button && code == BN_CLICKED) {
-    form_->click(*spec);
-  } else if (spec->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
+  const layout::ControlSpec* entry = layout::find_by_id(id);
+  if (entry == nullptr) return;
+  if (entry->kind == layout::ControlKind::Button && code == BN_CLICKED) {
+    form_->click(*entry);
+  } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
     form_->lstWindow_Click();
   }
 }
