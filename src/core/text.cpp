@@ -2,6 +2,14 @@
 
 namespace keyrelay {
 
+Text utf16_of(char32_t code_point) {
+  if (code_point >= 0x10000) {
+    return {static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)),
+            static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF))};
+  }
+  return Text(1, static_cast<char16_t>(code_point));
+}
+
 Text to_text(std::string_view utf8) {
   Text out;
   out.reserve(utf8.size());
@@ -38,13 +46,7 @@ Text to_text(std::string_view utf8) {
       }
     }
     i += len;
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp > 0x10FFFF ? 0xFFFD : cp));
-    }
+    out += utf16_of(cp > 0x10FFFF ? 0xFFFD : cp);
   }
   return out;
 }

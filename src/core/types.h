@@ -16,6 +16,9 @@ using WindowHandle = std::int32_t;
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
+// One code point as UTF-16: a surrogate pair above U+FFFF, one unit otherwise.
+Text utf16_of(char32_t code_point);
+
 // For tests and messages written in plain ASCII/UTF-8 source.
 Text to_text(std::string_view utf8);
 std::string to_utf8(TextView text);

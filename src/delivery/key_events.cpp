@@ -66,27 +66,14 @@ Expansion expand(std::span<const Stroke> strokes, const LayoutLookup& layout,
       current.push_back(named_event(*key, false));
       current.push_back(named_event(*key, true));
     } else if (const char32_t c = std::get<char32_t>(stroke.what); stroke.modifiers == 0) {
-      Text units;
-      if (c >= 0x10000) {
-        units = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-      } else {
-        units = {static_cast<char16_t>(c)};
-      }
-      for (char16_t unit : units) {
+      for (char16_t unit : utf16_of(c)) {
         current.push_back(unit_event(unit, false));
         current.push_back(unit_event(unit, true));
       }
     } else {
       const std::optional<LayoutKey> where = layout ? layout(c) : std::nullopt;
       if (!where) {
-        Text shown;
-        if (c >= 0x10000) {
-          shown = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                   static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-        } else {
-          shown = {static_cast<char16_t>(c)};
-        }
+        const Text shown = utf16_of(c);
         result.error = NotationError{
             stroke.position,
             Message() << "The character " << shown << " at character " << stroke.position

@@ -53,15 +53,7 @@ std::vector<Character> characters_of(TextView text) {
   return out;
 }
 
-void append_code_point(Text& out, char32_t c) {
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(c));
-  }
-}
+void append_code_point(Text& out, char32_t c) { out += utf16_of(c); }
 
 std::optional<Key> find_key_name(const std::vector<Character>& name) {
   for (const KeyName& entry : kKeyNames) {

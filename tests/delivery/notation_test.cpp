@@ -26,14 +26,7 @@ std::string render(const std::vector<Stroke>& strokes) {
       out += "{" + name_of(*key) + "}";
     } else {
       const char32_t c = std::get<char32_t>(s.what);
-      Text units;
-      if (c >= 0x10000) {
-        units = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-      } else {
-        units = {static_cast<char16_t>(c)};
-      }
-      out += "'" + to_utf8(units) + "'";
+      out += "'" + to_utf8(utf16_of(c)) + "'";
     }
     if (s.group != 0) out += "#" + std::to_string(s.group);
   }
