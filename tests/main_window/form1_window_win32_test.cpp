@@ -81,6 +81,19 @@ TEST_F(Form1WindowTest, MovingToAMonitorWithAnotherDpiRescalesEveryControl) {
   EXPECT_EQ(times.lfHeight, -17);  // 8.25 points at 144 DPI
 }
 
+TEST_F(Form1WindowTest, TheHandleLabelStaysUnderTheHandleBoxItReachesInto) {
+  HWND label = control("lblHandle");
+  HWND box = control("txtHwnd");
+  RECT label_rect, box_rect, overlap;
+  GetWindowRect(label, &label_rect);
+  GetWindowRect(box, &box_rect);
+  ASSERT_TRUE(IntersectRect(&overlap, &label_rect, &box_rect));
+  const POINT inside{(overlap.left + overlap.right) / 2, (overlap.top + overlap.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(inside), box);
+  // Without clipping to its siblings the label paints over the first digits of the handle.
+  EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & WS_CLIPSIBLINGS);
+}
+
 TEST_F(Form1WindowTest, ResizingMovesNothing) {
   RECT before = rect_in_parent(control("Command53"));
   for (int size : {1000, 300}) {

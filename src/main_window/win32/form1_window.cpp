@@ -85,7 +85,9 @@ struct ControlClass {
 };
 
 ControlClass control_class(const layout::ControlSpec& entry) {
-  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  // Clipped to their siblings: the handle label's box reaches under the handle box, and would
+  // otherwise paint over the start of the handle when it repaints.
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (entry.kind) {
     case layout::ControlKind::MultiLineText:
       // ES_WANTRETURN: Enter makes a line break, since no button is the default one.
