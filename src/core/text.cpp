@@ -2,6 +2,16 @@
 
 namespace keyrelay {
 
+char32_t code_point_at(TextView text, std::size_t& i) {
+  const char32_t unit = text[i];
+  if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
+    ++i;
+    return 0x10000 + ((unit - 0xD800) << 10) + (text[i] - 0xDC00);
+  }
+  return unit;
+}
+
 Text utf16_of(char32_t code_point) {
   if (code_point >= 0x10000) {
     return {static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)),
@@ -55,12 +65,8 @@ std::string to_utf8(TextView text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    char32_t cp = code_point_at(text, i);
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
     }
     if (cp < 0x80) {

@@ -1,6 +1,7 @@
 #pragma once
 // Types every subsystem speaks. The core never sees a Windows type: the adapters convert.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ using WindowHandle = std::int32_t;
 // Text as the controls hold it: UTF-16 code units, line breaks as CR LF.
 using Text = std::u16string;
 using TextView = std::u16string_view;
+
+// The code point that starts at text[i]; when that is a surrogate pair, i moves onto its second
+// unit. A lone surrogate is returned as it is.
+char32_t code_point_at(TextView text, std::size_t& i);
 
 // One code point as UTF-16: a surrogate pair above U+FFFF, one unit otherwise.
 Text utf16_of(char32_t code_point);

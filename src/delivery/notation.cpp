@@ -42,13 +42,7 @@ std::vector<Character> characters_of(TextView text) {
   std::vector<Character> out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    out.push_back({c, out.size() + 1});
+    out.push_back({code_point_at(text, i), out.size() + 1});
   }
   return out;
 }
