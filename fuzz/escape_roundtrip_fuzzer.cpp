@@ -20,8 +20,8 @@ using namespace keyrelay::delivery;
 
 namespace {
 
-std::vector<std::variant<Key, char32_t>> typing_of(const Text& t) {
-  std::vector<std::variant<Key, char32_t>> out;
+std::vector<decltype(Stroke::what)> typing_of(const Text& t) {
+  std::vector<decltype(Stroke::what)> out;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char16_t c = t[i];
     if (c == u'\r') {

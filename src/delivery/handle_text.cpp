@@ -39,6 +39,7 @@ HandleReading out_of_range(TextView original) {
 // the top bit set to negative numbers; a wrapped handle names some other window, so those are
 // refused instead.
 HandleReading read_radix(const Text& s, std::size_t i, int base, TextView original) {
+  if (i >= s.size() || digit_value(s[i], base) < 0) return {0, {}, true};
   std::uint64_t value = 0;
   for (; i < s.size(); ++i) {
     const int d = digit_value(s[i], base);
@@ -61,7 +62,7 @@ HandleReading read_handle(TextView original) {
   if (i < s.size() && s[i] == u'&' && i + 1 < s.size()) {
     if (s[i + 1] == u'h' || s[i + 1] == u'H') return read_radix(s, i + 2, 16, original);
     if (s[i + 1] == u'o' || s[i + 1] == u'O') return read_radix(s, i + 2, 8, original);
-    return {0, {}};
+    return {0, {}, true};
   }
 
   bool negative = false;
@@ -88,7 +89,7 @@ HandleReading read_handle(TextView original) {
       digits.push_back(static_cast<char>(s[i]));
     }
   }
-  if (!any_digit) return {0, {}};
+  if (!any_digit) return {0, {}, !s.empty()};
 
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     std::size_t j = i + 1;

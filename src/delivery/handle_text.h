@@ -17,6 +17,8 @@ struct HandleReading {
   std::optional<WindowHandle> handle;
   // Why there is no handle, in words for the user.
   Text problem;
+  // The text does not begin with a number (it reads as 0, but holds something else).
+  bool not_a_number = false;
 };
 
 HandleReading read_handle(TextView text);

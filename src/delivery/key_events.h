@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "delivery/layout_table.h"
 #include "delivery/notation.h"
+#include "delivery/send_options.h"
 
 namespace keyrelay::delivery {
 
@@ -18,12 +19,22 @@ struct KeyEvent {
     Unit,    // a UTF-16 unit typed as itself, whatever the layout and Caps Lock say
     Named,   // a delivery::Key
     Layout,  // the key of the keyboard layout that types a character, by the sink's own code
+    Held,    // a delivery::HeldKey: one side's modifier key, released before the first key
+    Pause,   // no key: the send waits `value` milliseconds here (always a segment of its own)
   };
   Kind kind = Kind::Unit;
   bool up = false;
   std::uint16_t value = 0;
+  std::uint16_t scan = 0;  // Layout: the key's scan code on the target's layout
 
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// The modifier keys a user can still be holding when Send is clicked, by side, and a key that
+// no layout assigns: pressed and released between a held Alt or Windows key and its release,
+// so that letting go of them opens neither the target's menu nor the Start menu.
+enum class HeldKey : std::uint16_t {
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftWin, RightWin, Mask,
 };
 
 inline KeyEvent unit_event(char16_t unit, bool up) {
@@ -32,32 +43,52 @@ inline KeyEvent unit_event(char16_t unit, bool up) {
 inline KeyEvent named_event(Key key, bool up) {
   return {KeyEvent::Kind::Named, up, static_cast<std::uint16_t>(key)};
 }
-inline KeyEvent layout_event(std::uint16_t code, bool up) {
-  return {KeyEvent::Kind::Layout, up, code};
+inline KeyEvent layout_event(std::uint16_t code, bool up, std::uint16_t scan = 0) {
+  return {KeyEvent::Kind::Layout, up, code, scan};
 }
-
-// Where a character sits on the keyboard layout: the sink's code for the key, and the
-// modifiers the layout needs with it (Shift for "A", Ctrl+Alt for AltGr characters).
-struct LayoutKey {
-  std::uint16_t code = 0;
-  Modifiers shift_state = 0;
-};
-using LayoutLookup = std::function<std::optional<LayoutKey>(char32_t)>;
+inline KeyEvent held_event(HeldKey key, bool up) {
+  return {KeyEvent::Kind::Held, up, static_cast<std::uint16_t>(key)};
+}
+inline KeyEvent pause_event(std::uint16_t ms) { return {KeyEvent::Kind::Pause, false, ms}; }
 
 using Segment = std::vector<KeyEvent>;
 
 struct Expansion {
   std::vector<Segment> segments;
+  // For each segment, how many strokes of the text have been typed once it is sent, and where
+  // in the text (1-based character) the first stroke not yet typed stands.
+  std::vector<std::size_t> strokes_done;
+  std::vector<std::size_t> next_position;
+  std::size_t strokes = 0;  // strokes that type something: every one but the pauses
   std::optional<NotationError> error;  // set: segments is empty
 };
 
-// Segments close at the first stroke boundary after this many events.
-inline constexpr std::size_t kSegmentEvents = 1000;
+// Segments close at the first stroke boundary after this many events; the send checks the
+// target is still in front before each one.
+inline constexpr std::size_t kSegmentEvents = 100;
 
-// Characters without modifiers go as units; named keys, and characters under a modifier (so
-// "^c" is a real Ctrl+C), go as keys. A character under a modifier that the layout has no key
-// for is an error: it could only be typed without its modifier.
-Expansion expand(std::span<const Stroke> strokes, const LayoutLookup& layout,
+// How characters are typed: the mode, the target's layout and whether its input method is
+// open (it would convert keys, so plain characters then go as Unicode characters).
+struct Typing {
+  TypingMode mode = TypingMode::CharactersOnly;
+  const LayoutTable* layout = nullptr;
+  bool ime_open = false;
+};
+
+// What one plain character (no modifier) goes as: the layout's key, a Unicode character, or
+// a refusal in Keys only mode.
+struct CharacterChoice {
+  enum class Kind { Key, Unicode, Refused };
+  Kind kind = Kind::Unicode;
+  LayoutKey key;
+};
+CharacterChoice choose(char32_t character, const Typing& typing);
+
+// Named keys, and characters under a modifier (so "^c" is a real Ctrl+C), always go as keys;
+// a character under a modifier that the layout has no key for is an error, since it could
+// only be typed without its modifier. Plain characters go as `choose` says. A pause is a
+// segment of its own.
+Expansion expand(std::span<const Stroke> strokes, const Typing& typing,
                  std::size_t segment_events = kSegmentEvents);
 
 // The key-up events for every key that the first `accepted` events of `segment` left down,

@@ -4,10 +4,28 @@
 // the send policy's work (delivery/send.h).
 
 #include <cstddef>
-#include <optional>
 #include <span>
+#include <vector>
 
+#include "core/types.h"
 #include "delivery/key_events.h"
+#include "delivery/layout_table.h"
+
+namespace keyrelay::delivery {
+
+// The keyboard of the window that is to get the keys.
+struct TargetKeyboard {
+  LayoutTable layout;     // the layout of the window's thread, not keyrelay's own
+  bool ime_open = false;  // its input method is open and would convert typed keys
+};
+
+// The user's keyboard as the send finds it.
+struct KeyboardState {
+  bool caps_lock = false;
+  std::vector<HeldKey> held;  // modifier keys down at this moment (a hand on the keyboard)
+};
+
+}  // namespace keyrelay::delivery
 
 namespace keyrelay {
 
@@ -19,15 +37,22 @@ class KeySink {
   KeySink& operator=(const KeySink&) = delete;
 
   // Queues the events as one batch, without waiting for the target to process them. Returns
-  // how many the system accepted, from the front; all of them on success.
+  // how many the system accepted, from the front; all of them on success. Never given a pause.
   virtual std::size_t send(std::span<const delivery::KeyEvent> events) = 0;
 
-  // The layout's key for a character, or nothing if no key of the layout types it.
-  virtual std::optional<delivery::LayoutKey> layout_key(char32_t character) = 0;
+  // The keyboard layout and input method of the thread that owns `target`.
+  virtual delivery::TargetKeyboard keyboard_of(WindowHandle target) = 0;
+
+  // Caps Lock and the modifier keys held down, as keyrelay's thread sees them now.
+  virtual delivery::KeyboardState keyboard_state() = 0;
 
   // Lets `milliseconds` pass while this thread keeps answering the messages other windows
   // send it (an activation needs that), without running any of the user's own input.
   virtual void wait(int milliseconds) = 0;
+
+  // The same, but ends early, returning true, when the user clicks one of keyrelay's own
+  // windows: the click asks the send to stop and is used up by that.
+  virtual bool pause(int milliseconds) = 0;
 };
 
 }  // namespace keyrelay

@@ -1,6 +1,7 @@
 #include "delivery/notation.h"
 
 #include <array>
+#include <string_view>
 
 #include "delivery/text_building.h"
 
@@ -64,7 +65,7 @@ std::optional<Key> find_key_name(const std::vector<Character>& name) {
 }
 
 // What a character stands for outside braces, apart from the reserved ones.
-std::variant<Key, char32_t> plain(char32_t c) {
+std::variant<Key, char32_t, Pause> plain(char32_t c) {
   if (c == U'\r' || c == U'\n') return Key::Enter;
   if (c == U'\t') return Key::Tab;
   return c;
@@ -183,6 +184,7 @@ class Parser {
     Text written = u"{";
     for (std::size_t k = first; k < close; ++k) append_code_point(written, chars_[k].value);
     written += u"}";
+    if (is_delay(name)) return delay(name_end, close, at, written);
 
     std::size_t count = 1;
     if (name_end != close) {
@@ -206,7 +208,7 @@ class Parser {
       }
     }
 
-    std::variant<Key, char32_t> what;
+    std::variant<Key, char32_t, Pause> what;
     if (name.size() == 1) {
       what = plain(name.front().value);
     } else if (const std::optional<Key> key = find_key_name(name)) {
@@ -220,12 +222,44 @@ class Parser {
     emit(what, count, at);
   }
 
+  static bool is_delay(const std::vector<Character>& name) {
+    constexpr std::u32string_view kDelay = U"DELAY";
+    if (name.size() != kDelay.size()) return false;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+      char32_t c = name[k].value;
+      if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+      if (c != kDelay[k]) return false;
+    }
+    return true;
+  }
+
+  // "{DELAY n}": the digits run from after the space to the closing brace.
+  void delay(std::size_t name_end, std::size_t close, std::size_t at, const Text& written) {
+    std::size_t ms = 0;
+    bool good = name_end != close && name_end + 1 < close;
+    for (std::size_t k = name_end + 1; good && k < close; ++k) {
+      const char32_t d = chars_[k].value;
+      good = d >= U'0' && d <= U'9';
+      if (good && ms <= static_cast<std::size_t>(kMaxDelayMs)) ms = ms * 10 + (d - U'0');
+    }
+    if (!good || ms > static_cast<std::size_t>(kMaxDelayMs)) {
+      return fail(at, Message() << "Bad pause " << written << " at character " << at
+                                << ". Write DELAY, one space and a whole number of milliseconds "
+                                   "from 0 to "
+                                << kMaxDelayMs << ", as in {DELAY 500}.");
+    }
+    // A modifier holds a key, and a pause is none.
+    if (pending_ != 0) return modifier_without_key();
+    i_ = close;
+    emit(Pause{static_cast<std::uint16_t>(ms)}, 1, at);
+  }
+
   void unmatched_brace(std::size_t at) {
     fail(at, Message() << "Unmatched { at character " << at
                        << ". Close it with }, or write {{} to type a brace.");
   }
 
-  void emit(std::variant<Key, char32_t> what, std::size_t count, std::size_t position) {
+  void emit(std::variant<Key, char32_t, Pause> what, std::size_t count, std::size_t position) {
     if (strokes_.size() + count > kMaxStrokes) {
       return fail(position, Message() << "The text makes more than " << kMaxStrokes
                                       << " keystrokes (at character " << position

@@ -7,6 +7,7 @@
 //   {x}          one reserved character typed as itself: {+} {^} {%} {~} {(} {)} {{} {}} {[} {]}
 //   {NAME}       a named key, case-insensitive: ENTER, TAB, F1 ... (see key_names())
 //   {x n}        the key or character n times
+//   {DELAY n}    a pause of n milliseconds (0 to 60000) at that point
 //   CR LF, CR, LF  one Enter each; a tab character is Tab
 //   anything else, [ and ] included, is typed as itself
 
@@ -37,9 +38,16 @@ inline constexpr Modifiers kShift = 1;
 inline constexpr Modifiers kControl = 2;
 inline constexpr Modifiers kAlt = 4;
 
+// A pause in the typing, from "{DELAY n}".
+struct Pause {
+  std::uint16_t ms = 0;
+  friend bool operator==(const Pause&, const Pause&) = default;
+};
+inline constexpr int kMaxDelayMs = 60'000;
+
 struct Stroke {
-  // A named key, or a character (a code point) typed as itself.
-  std::variant<Key, char32_t> what;
+  // A named key, a character (a code point) typed as itself, or a pause.
+  std::variant<Key, char32_t, Pause> what;
   Modifiers modifiers = 0;
   // Strokes of one "(...)" group share a nonzero number, so their modifiers stay held across
   // the group as the notation says; 0 outside groups.

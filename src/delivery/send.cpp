@@ -1,6 +1,7 @@
 #include "delivery/send.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "delivery/clipboard.h"
 #include "delivery/handle_text.h"
@@ -16,6 +17,15 @@ namespace {
 
 SendResult refused(Text problem) {
   return {SendResult::Outcome::Refused, std::move(problem), 0};
+}
+
+// A window's title in quotes with its handle, for naming it to the user.
+Text quoted_title(WindowHandle window, WindowSystem& windows) {
+  char16_t buffer[128]{};
+  const int length = windows.window_text(window, buffer, 128);
+  Text title(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+  if (title.empty()) return Message() << "(untitled, handle " << window << ")";
+  return Message() << "\"" << title << "\" (handle " << window << ")";
 }
 
 // A reason not to type into `handle`, or empty.
@@ -52,7 +62,36 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
                      << " does not respond: its program may be busy or hung, so nothing was "
                         "typed. Wait until it responds again, then send again.";
   }
+  // The system drops keys typed into a program of a higher integrity level without a sign.
+  const std::int32_t level = windows.integrity_level(handle);
+  const std::int32_t own = windows.own_integrity_level();
+  if (level != kIntegrityUnknown && own != kIntegrityUnknown && level > own) {
+    return Message() << "The window " << handle
+                     << " belongs to a program that runs with higher rights than keyrelay (for "
+                        "example \"as administrator\"), and Windows does not let keyrelay type "
+                        "into it, so nothing was typed. Run keyrelay the same way as that "
+                        "program, then send again.";
+  }
   return {};
+}
+
+// A window disabled while a dialog of its own is open: raising it would put it above the
+// dialog it waits for, and the keys could land in the dialog and press its buttons. The
+// dialog is brought to the front instead, so the user sees what to answer.
+Text check_enabled(WindowHandle handle, WindowSystem& windows) {
+  const WindowHandle root = windows.root_of(handle);
+  const WindowHandle top = root != 0 ? root : handle;
+  if (windows.is_enabled(top) && windows.is_enabled(handle)) return {};
+  if (const WindowHandle dialog = windows.enabled_popup(top); dialog != 0) {
+    windows.bring_to_top(dialog);
+    return Message() << "The window " << handle << " is waiting for its dialog "
+                     << quoted_title(dialog, windows)
+                     << " to be answered and takes no keys until then, so nothing was typed. "
+                        "Answer the dialog, then send again.";
+  }
+  return Message() << "The window " << handle
+                   << " is disabled and takes no keys now, so nothing was typed. Send again "
+                      "once it can be used.";
 }
 
 // The key-ups the system would not take stay down for every program until someone releases
@@ -77,6 +116,14 @@ Text held_keys(const std::vector<KeyEvent>& ups) {
       if (key == Key::Shift) name = "Shift";
       if (key == Key::Control) name = "Ctrl";
       if (key == Key::Alt) name = "Alt";
+      if (key == Key::CapsLock) name = "Caps Lock";
+    }
+    if (up.kind == KeyEvent::Kind::Held) {
+      const HeldKey key = static_cast<HeldKey>(up.value);
+      if (key == HeldKey::LeftShift || key == HeldKey::RightShift) name = "Shift";
+      if (key == HeldKey::LeftControl || key == HeldKey::RightControl) name = "Ctrl";
+      if (key == HeldKey::LeftAlt || key == HeldKey::RightAlt) name = "Alt";
+      if (key == HeldKey::LeftWin || key == HeldKey::RightWin) name = "Windows";
     }
     append_ascii(names, name);
   }
@@ -99,11 +146,205 @@ WindowIdentity identify(WindowHandle handle, WindowSystem& windows) {
   return identity;
 }
 
+namespace {
+
+// One send in progress: the key events handed to the system so far and how the keyboard was
+// when it began, so that every way out leaves it as it was.
+class Typist {
+ public:
+  Typist(const SendServices& services, WindowHandle handle, const Expansion& expansion,
+         const SendOptions& options)
+      : services_(services), handle_(handle), expansion_(expansion), options_(options) {
+    for (const Segment& segment : expansion.segments) {
+      if (segment.size() == 1 && segment[0].kind == KeyEvent::Kind::Pause) {
+        expected_ms_ += segment[0].value;
+      } else {
+        total_events_ += segment.size();
+        expected_ms_ += options.key_delay_ms;
+      }
+    }
+  }
+
+  SendResult run(const KeyboardState& before) {
+    if (!clean_keyboard(before)) {
+      return finish(SendResult::Outcome::CutShort,
+                    Message() << "Nothing was typed: the system did not accept keyrelay's keys, "
+                                 "perhaps because another program blocks input. Try again.");
+    }
+    const bool long_send = expected_ms_ > kLongSendMs && services_.progress;
+    for (std::size_t i = 0; i < expansion_.segments.size(); ++i) {
+      const Segment& segment = expansion_.segments[i];
+      if (long_send) show_progress();
+      const bool is_pause = segment.size() == 1 && segment[0].kind == KeyEvent::Kind::Pause;
+      if (is_pause) {
+        if (services_.keys.pause(segment[0].value)) return stopped_by_user();
+      }
+      if (!in_front(handle_, services_.windows)) return stopped_by_window();
+      if (is_pause) {
+        typed_ = expansion_.strokes_done[i];
+        continue;
+      }
+      const std::size_t accepted = services_.keys.send(segment);
+      result_.events_sent += std::min(accepted, segment.size());
+      if (accepted < segment.size()) return cut_short(segment, accepted);
+      typed_ = expansion_.strokes_done[i];
+      if (options_.key_delay_ms > 0 && i + 1 < expansion_.segments.size()) {
+        if (services_.keys.pause(options_.key_delay_ms)) return stopped_by_user();
+      }
+    }
+    return finish(SendResult::Outcome::Typed, {});
+  }
+
+ private:
+  // Let go of the modifiers the user still holds, so "abc" does not arrive as Ctrl+A..., and
+  // take Caps Lock out of play. A held Alt or Windows key released alone would open the
+  // target's menu or the Start menu; a key no layout assigns, pressed first, prevents that.
+  bool clean_keyboard(const KeyboardState& state) {
+    std::vector<KeyEvent> events;
+    const bool menu_key = std::any_of(state.held.begin(), state.held.end(), [](HeldKey k) {
+      return k == HeldKey::LeftAlt || k == HeldKey::RightAlt || k == HeldKey::LeftWin ||
+             k == HeldKey::RightWin;
+    });
+    if (menu_key) {
+      events.push_back(held_event(HeldKey::Mask, false));
+      events.push_back(held_event(HeldKey::Mask, true));
+    }
+    for (const HeldKey key : state.held) events.push_back(held_event(key, true));
+    if (!hand_over(std::move(events))) return false;
+    if (!state.caps_lock) return true;
+    if (!hand_over({named_event(Key::CapsLock, false), named_event(Key::CapsLock, true)})) {
+      return false;
+    }
+    caps_off_ = true;
+    return true;
+  }
+
+  // Hands over events that must all arrive (releases and toggles), offering the rest again a
+  // few times; false if some were still refused.
+  bool hand_over(std::vector<KeyEvent> events) {
+    if (events.empty()) return true;
+    still_down_ = release(services_.keys, std::move(events));
+    return still_down_.empty();
+  }
+
+  void restore_keyboard() {
+    if (!caps_off_) return;
+    caps_off_ = false;
+    const std::vector<KeyEvent> refused =
+        release(services_.keys, {named_event(Key::CapsLock, false), named_event(Key::CapsLock, true)});
+    if (!refused.empty()) caps_lost_ = true;
+  }
+
+  void show_progress() {
+    services_.progress(Message() << "typing " << typed_ << " of " << expansion_.strokes
+                                 << " characters; click here to stop");
+  }
+
+  Text typed_part() const {
+    return Message() << typed_ << " of " << expansion_.strokes << " characters were typed";
+  }
+  Text rest_after_typed() const {
+    // The position of the first stroke not typed: the next_position of the last segment that
+    // completed `typed_` strokes, or the very first stroke.
+    std::size_t next = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < expansion_.strokes_done.size(); ++i) {
+      if (expansion_.strokes_done[i] == typed_) {
+        next = expansion_.next_position[i];
+        found = true;
+      }
+    }
+    if (!found) next = first_position_;
+    if (next == 0) return {};
+    return Message() << "; the rest, from character " << next << " on, was not";
+  }
+
+  SendResult stopped_by_window() {
+    const WindowHandle front = services_.windows.foreground_window();
+    Text who = front != 0 ? quoted_title(front, services_.windows) : Text(u"no window");
+    return finish(SendResult::Outcome::Stopped,
+                  Message() << "Typing stopped because another window, " << who
+                            << ", came to the front: " << typed_part() << rest_after_typed()
+                            << ". Nothing was typed into that window. Check what arrived in "
+                               "the window "
+                            << handle_ << ", then send the rest.");
+  }
+
+  SendResult stopped_by_user() {
+    return finish(SendResult::Outcome::Stopped,
+                  Message() << "Typing stopped: you clicked keyrelay's window. " << typed_part()
+                            << rest_after_typed() << ".");
+  }
+
+  SendResult cut_short(const Segment& segment, std::size_t accepted) {
+    still_down_ = release(services_.keys, releases_after(segment, accepted));
+    return finish(SendResult::Outcome::CutShort,
+                  Message() << "Only part of the text was typed: the system accepted "
+                            << result_.events_sent << " of " << total_events_
+                            << " key events, perhaps because another program blocks input. "
+                               "Check what arrived in the window before sending again.");
+  }
+
+  SendResult finish(SendResult::Outcome outcome, Text problem) {
+    restore_keyboard();
+    if (services_.progress && expected_ms_ > kLongSendMs) services_.progress({});
+    result_.outcome = outcome;
+    result_.characters_typed = typed_;
+    result_.problem = std::move(problem);
+    if (!still_down_.empty()) {
+      result_.problem = Message() << result_.problem << " These keys may still be held down: "
+                                  << held_keys(still_down_)
+                                  << ". Press and release each of them once.";
+    }
+    if (caps_lost_) {
+      result_.problem = Message() << result_.problem
+                                  << (result_.problem.empty() ? "" : " ")
+                                  << "Caps Lock was turned off for typing and could not be "
+                                     "turned on again: press Caps Lock once.";
+    }
+    return result_;
+  }
+
+ public:
+  std::size_t first_position_ = 0;
+
+ private:
+  const SendServices& services_;
+  WindowHandle handle_;
+  const Expansion& expansion_;
+  SendOptions options_;
+  SendResult result_;
+  std::size_t total_events_ = 0;
+  std::int64_t expected_ms_ = 0;
+  std::size_t typed_ = 0;
+  bool caps_off_ = false;
+  bool caps_lost_ = false;
+  std::vector<KeyEvent> still_down_;
+};
+
+}  // namespace
+
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
-                     const WindowIdentity* picked) {
+                     const WindowIdentity* picked, const SendOptions& options) {
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
+  if (reading.not_a_number) {
+    Text shown(handle_text);
+    while (!shown.empty() && (shown.back() == u' ' || shown.back() == u'\r' ||
+                              shown.back() == u'\n' || shown.back() == u'\t')) {
+      shown.pop_back();
+    }
+    while (!shown.empty() && (shown.front() == u' ' || shown.front() == u'\r' ||
+                              shown.front() == u'\n' || shown.front() == u'\t')) {
+      shown.erase(shown.begin());
+    }
+    if (shown.size() > 40) shown = shown.substr(0, 40) + u"...";
+    return refused(Message() << "The handle box holds \"" << shown
+                             << "\", which is not a number, so nothing was typed. Pick a window "
+                                "in the list, or type its handle (a whole number) into the "
+                                "handle box.");
+  }
   if (Text problem = check_target(handle, services.windows); !problem.empty()) {
     return refused(std::move(problem));
   }
@@ -119,11 +360,19 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
 
   const Notation notation = parse_notation(text);
   if (notation.error) return refused(Message() << "Nothing was typed. " << notation.error->message);
-  const Expansion expansion = expand(
-      notation.strokes, [&](char32_t c) { return services.keys.layout_key(c); });
+  const TargetKeyboard keyboard = services.keys.keyboard_of(handle);
+  const Typing typing{options.mode, &keyboard.layout, keyboard.ime_open};
+  // With a key delay every key press is a segment of its own, followed by the pause.
+  const Expansion expansion =
+      expand(notation.strokes, typing, options.key_delay_ms > 0 ? 1 : kSegmentEvents);
   if (expansion.error) {
     return refused(Message() << "Nothing was typed. " << expansion.error->message);
   }
+  if (Text problem = check_enabled(handle, services.windows); !problem.empty()) {
+    return refused(std::move(problem));
+  }
+  // Read while keyrelay's thread still has the keyboard: the click on Send came through it.
+  const KeyboardState before = services.keys.keyboard_state();
 
   services.target.hwnd = handle;
   services.target.BringToTop();
@@ -142,30 +391,9 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     services.keys.wait(kForegroundPollMs);
   }
 
-  SendResult result;
-  std::size_t total = 0;
-  for (const Segment& segment : expansion.segments) total += segment.size();
-  for (const Segment& segment : expansion.segments) {
-    const std::size_t accepted = services.keys.send(segment);
-    result.events_sent += accepted < segment.size() ? accepted : segment.size();
-    if (accepted < segment.size()) {
-      const std::vector<KeyEvent> still_down =
-          release(services.keys, releases_after(segment, accepted));
-      result.outcome = SendResult::Outcome::CutShort;
-      result.problem = Message()
-                       << "Only part of the text was typed: the system accepted "
-                       << result.events_sent << " of " << total
-                       << " key events, perhaps because another program blocks input. Check "
-                          "what arrived in the window before sending again.";
-      if (!still_down.empty()) {
-        result.problem = Message() << result.problem << " These keys may still be held down: "
-                                   << held_keys(still_down)
-                                   << ". Press and release each of them once.";
-      }
-      return result;
-    }
-  }
-  return result;
+  Typist typist(services, handle, expansion, options);
+  typist.first_position_ = notation.strokes.empty() ? 0 : notation.strokes.front().position;
+  return typist.run(before);
 }
 
 Text copy_text(TextView text, Clipboard& clipboard) {

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/types.h"
+#include "delivery/send_options.h"
 
 namespace keyrelay {
 class Clipboard;
@@ -27,16 +29,24 @@ struct SendResult {
     Typed,     // every event was accepted (an empty text types none)
     Refused,   // a check failed: nothing was typed
     CutShort,  // the system took only part; every key it pressed was released again
+    Stopped,   // another window came to the front, or the user clicked keyrelay: typing ended
   };
   Outcome outcome = Outcome::Typed;
   Text problem;  // for the user: what went wrong, what to do; empty when typed
   std::size_t events_sent = 0;
+  std::size_t characters_typed = 0;  // strokes of the text sent in full (pauses not counted)
 };
+
+// A send expected to take longer than this shows its progress.
+inline constexpr int kLongSendMs = 3000;
 
 struct SendServices {
   WindowSystem& windows;
   KeySink& keys;
   Window& target;  // re-pointed at the handle read from the handle box
+  // Where a long send shows its progress ("typed 20 of 300"); called with an empty text when
+  // it ends. Optional.
+  std::function<void(const Text&)> progress = {};
 };
 
 // What the window had when it was picked in the list: a handle freed by a closed window can
@@ -50,7 +60,7 @@ struct WindowIdentity {
 // With `picked`, a handle equal to the picked one must still name a window of the same program
 // and class.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
-                     const WindowIdentity* picked = nullptr);
+                     const WindowIdentity* picked = nullptr, const SendOptions& options = {});
 
 // The identity of the window `handle` names now.
 WindowIdentity identify(WindowHandle handle, WindowSystem& windows);

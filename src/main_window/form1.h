@@ -47,6 +47,10 @@ class Form1 {
   void cmdSendKeys_Click();
   void Command51_Click();  // COPY TO CLIPBOARD
 
+  // How sends type from now on (the window menu's typing mode and key delay).
+  void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
+  const delivery::SendOptions& send_options() const { return send_options_; }
+
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
@@ -59,6 +63,7 @@ class Form1 {
   // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
   delivery::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
+  delivery::SendOptions send_options_;
 };
 
 }  // namespace keyrelay

@@ -1,15 +1,23 @@
 #include "delivery/send.h"
 
 #include "main_window/form1.h"
+#include "main_window/layout.h"
 
 namespace keyrelay {
 
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Click() {
+  // A long send shows its progress after the title, which comes back when it ends.
+  auto progress = [this](const Text& status) {
+    Text title(layout::kWindowTitle);
+    if (!status.empty()) title += u" - " + status;
+    parts_.notifier.set_title(title);
+  };
   const delivery::SendResult result =
       delivery::send_text(parts_.txtHwnd.text(), parts_.Text1.text(),
-                          {parts_.windows, parts_.keys, objWindow()}, &picked_);
+                          {parts_.windows, parts_.keys, objWindow(), progress}, &picked_,
+                          send_options_);
   if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
 }
 

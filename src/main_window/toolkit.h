@@ -57,6 +57,8 @@ class Notifier {
   Notifier& operator=(const Notifier&) = delete;
 
   virtual void show_problem(TextView message) = 0;
+  // The window's title bar, where a long action shows its progress.
+  virtual void set_title(TextView title) = 0;
 };
 
 }  // namespace keyrelay

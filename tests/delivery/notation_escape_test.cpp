@@ -10,7 +10,7 @@
 namespace keyrelay::delivery {
 namespace {
 
-using What = std::variant<Key, char32_t>;
+using What = decltype(Stroke::what);
 
 // The strokes without their positions, which differ between a text and its escaped form.
 std::vector<What> typed(const Notation& notation) {

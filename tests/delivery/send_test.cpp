@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -18,9 +19,9 @@ using delivery::KeyEvent;
 
 Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
 
-class SendTest : public ::testing::Test, public Form1Fixture {
- public:
-  SendTest() {
+// A desktop with keyrelay's window (and a button of it) in front and Notepad behind it.
+struct SendScene : Form1Fixture {
+  SendScene() {
     own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
     own_control = desktop.create({.class_name = u"Button", .process = SimDesktop::kOwnProcess}, own);
     target = desktop.create({.title = u"Notepad"});
@@ -38,8 +39,9 @@ class SendTest : public ::testing::Test, public Form1Fixture {
 
   std::vector<KeyEvent> expected_events(const Text& text) {
     const delivery::Notation notation = delivery::parse_notation(text);
-    const delivery::Expansion expansion =
-        delivery::expand(notation.strokes, [&](char32_t c) { return keys.layout_key(c); });
+    const delivery::LayoutTable layout = keys.layout->table();
+    const delivery::Expansion expansion = delivery::expand(
+        notation.strokes, {form.send_options().mode, &layout, keys.ime_open});
     std::vector<KeyEvent> all;
     for (const auto& segment : expansion.segments) all.insert(all.end(), segment.begin(), segment.end());
     return all;
@@ -60,6 +62,8 @@ class SendTest : public ::testing::Test, public Form1Fixture {
   WindowHandle own = 0, own_control = 0, target = 0, target_edit = 0;
   int focus_before = 0;
 };
+
+class SendTest : public ::testing::Test, public SendScene {};
 
 TEST_F(SendTest, TypesTheTextIntoTheRaisedTarget) {
   const Text text = u"Hi +a^(c)\r\n\u00e9";
@@ -134,8 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"EmptyHandleBox", [](SendTest&, Text& h, Text&) { h = u""; },
                 "There is no window handle", false},
-        Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u"abc"; },
-                "Pick a window in the list, or type its handle", false},
+        Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u" abc "; },
+                "The handle box holds \"abc\", which is not a number", false},
+        Refusal{"HandleBoxWithBareRadixPrefix", [](SendTest&, Text& h, Text&) { h = u"&H"; },
+                "holds \"&H\", which is not a number", false},
+        Refusal{"ElevatedTarget",
+                [](SendTest& s, Text&, Text&) {
+                  s.desktop.window(s.target).integrity = kIntegrityHigh;
+                },
+                "runs with higher rights than keyrelay", false},
+        Refusal{"KeysOnlyCharacterWithoutKey",
+                [](SendTest& s, Text&, Text& body) {
+                  s.form.set_send_options({delivery::TypingMode::KeysOnly, 0});
+                  body = u"ab\u00e9";
+                },
+                "at character 3 has no key on the keyboard layout", false},
+        Refusal{"DisabledTargetWithoutDialog",
+                [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).enabled = false; },
+                "is disabled", false},
+        Refusal{"BadPause", [](SendTest&, Text&, Text& body) { body = u"a{DELAY 60001}"; },
+                "Bad pause {DELAY 60001} at character 2", false},
         Refusal{"HandleOutOfRange", [](SendTest&, Text& h, Text&) { h = u"2147483648"; },
                 "outside the range of window handles", false},
         Refusal{"StaleHandle",
@@ -195,8 +217,176 @@ TEST_F(SendTest, ALongTextGoesInSegmentsAndStopsAtTheFirstRefusedOne) {
   // Two whole segments, eleven events of the third, and the release of the unit left down.
   ASSERT_GE(keys.batches.size(), 4u);  // the release is offered again while refused
   EXPECT_EQ(keys.accepted.size(), 2 * delivery::kSegmentEvents + 11);
-  EXPECT_EQ(keys.batches[3], (std::vector<KeyEvent>{delivery::unit_event(u'x', true)}));
-  EXPECT_NE(message().find("accepted 2011 of 6000"), std::string::npos) << message();
+  EXPECT_EQ(keys.batches[3], (std::vector<KeyEvent>{delivery::layout_event(u'x', true)}));
+  EXPECT_NE(message().find("accepted " + std::to_string(2 * delivery::kSegmentEvents + 11) +
+                           " of 6000"),
+            std::string::npos)
+      << message();
+}
+
+TEST_F(SendTest, AskesTheTargetsOwnLayoutAndTypesByItsKeys) {
+  keys.layout = &ModelLayout::german();
+  send(decimal(target_edit), u"Zy@");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(keys.layouts_asked, std::vector<WindowHandle>{target_edit});
+  EXPECT_EQ(keys.accepted, expected_events(u"Zy@"));
+  EXPECT_EQ(keys.accepted.at(1), delivery::layout_event('Z', false, 0x15));
+}
+
+TEST_F(SendTest, ATargetWaitingForItsDialogIsRefusedAndTheDialogComesToTheFront) {
+  desktop.window(target).enabled = false;
+  const WindowHandle other = desktop.create({.title = u"Other dialog", .owner = own});
+  const WindowHandle dialog = desktop.create({.title = u"Save changes?", .owner = target});
+  desktop.raise(other);
+  desktop.set_foreground_window(own);
+  send(decimal(target_edit), u"n");
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_NE(message().find("waiting for its dialog \"Save changes?\" (handle " +
+                           std::to_string(dialog) + ")"),
+            std::string::npos)
+      << message();
+  EXPECT_TRUE(keys.batches.empty());
+  EXPECT_EQ(desktop.foreground_window(), dialog);
+  EXPECT_EQ(desktop.children().front(), dialog);
+}
+
+// Replays the accepted events on a keyboard: what is down at the end and Caps Lock's state.
+struct Replayed {
+  std::vector<KeyEvent> down;
+  bool caps = false;
+};
+Replayed replay(const std::vector<KeyEvent>& events, bool caps, std::vector<delivery::HeldKey> held) {
+  Replayed out{{}, caps};
+  for (const delivery::HeldKey key : held) out.down.push_back(delivery::held_event(key, false));
+  for (KeyEvent e : events) {
+    const bool up = e.up;
+    e.up = false;
+    const auto found = std::find(out.down.begin(), out.down.end(), e);
+    if (up && found != out.down.end()) out.down.erase(found);
+    if (!up && found == out.down.end()) {
+      out.down.push_back(e);
+      if (e == delivery::named_event(delivery::Key::CapsLock, false)) out.caps = !out.caps;
+    }
+  }
+  return out;
+}
+
+TEST_F(SendTest, ReleasesHeldModifiersAndTypesWithCapsLockOffThenTurnsItOnAgain) {
+  using delivery::HeldKey;
+  keys.state = {true, {HeldKey::LeftControl, HeldKey::RightAlt}};
+  send(decimal(target), u"abc");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  const std::vector<KeyEvent> prelude{
+      delivery::held_event(HeldKey::Mask, false),  delivery::held_event(HeldKey::Mask, true),
+      delivery::held_event(HeldKey::LeftControl, true), delivery::held_event(HeldKey::RightAlt, true),
+      delivery::named_event(delivery::Key::CapsLock, false),
+      delivery::named_event(delivery::Key::CapsLock, true)};
+  ASSERT_GE(keys.accepted.size(), prelude.size() + 2);
+  EXPECT_TRUE(std::equal(prelude.begin(), prelude.end(), keys.accepted.begin()));
+  EXPECT_EQ(keys.accepted[prelude.size()], delivery::layout_event('a', false));
+  const Replayed after = replay(keys.accepted, true, keys.state.held);
+  EXPECT_TRUE(after.down.empty());
+  EXPECT_TRUE(after.caps);
+}
+
+TEST_F(SendTest, EveryWayOutLeavesNoKeyDownAndCapsLockAsItWas) {
+  struct Way {
+    const char* name;
+    std::function<void(SendScene&)> arrange;
+    delivery::SendResult::Outcome outcome;
+  };
+  using Outcome = delivery::SendResult::Outcome;
+  const Way ways[] = {
+      {"typed", [](SendScene&) {}, Outcome::Typed},
+      {"cut short, input unblocked for the releases",
+       [](SendScene& s) {
+         s.keys.accept_limit = 9;  // inside the Ctrl group
+         s.keys.on_wait = [&s](int) { s.keys.accept_limit.reset(); };
+       },
+       Outcome::CutShort},
+      {"another window took the front",
+       [](SendScene& s) {
+         const WindowHandle helper = s.desktop.create({.title = u"Helper"});
+         s.keys.on_send = [&s, helper](std::size_t batch) {
+           if (batch == 1) s.desktop.set_foreground_window(helper);
+         };
+       },
+       Outcome::Stopped},
+      {"the user clicked keyrelay", [](SendScene& s) { s.keys.click_at_ms = 1; },
+       Outcome::Stopped},
+  };
+  for (const Way& way : ways) {
+    SendScene s;
+    s.keys.state = {true, {delivery::HeldKey::LeftShift}};
+    way.arrange(s);
+    s.send(decimal(s.target), u"ab^(cd){DELAY 5}ef");
+    const Replayed after = replay(s.keys.accepted, true, s.keys.state.held);
+    EXPECT_TRUE(after.down.empty()) << way.name;
+    EXPECT_TRUE(after.caps) << way.name;
+    EXPECT_EQ(s.notifier.messages.empty(), way.outcome == Outcome::Typed) << way.name;
+  }
+}
+
+
+TEST_F(SendTest, AWindowThatTakesTheFrontDuringAPauseStopsTheSendWithTheCount) {
+  const WindowHandle helper = desktop.create({.title = u"Helper"});
+  desktop.raise(target);
+  keys.on_wait = [&](int waited) {
+    if (waited >= 1000) desktop.set_foreground_window(helper);
+  };
+  send(decimal(target), Text(20, u'a') + u"{DELAY 1000}" + Text(25, u'b'));
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_NE(message().find("another window, \"Helper\" (handle " + std::to_string(helper) +
+                           "), came to the front: 20 of 45 characters were typed; the rest, "
+                           "from character 33 on, was not"),
+            std::string::npos)
+      << message();
+  EXPECT_EQ(std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('a', false)), 20);
+  EXPECT_EQ(std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('b', false)), 0);
+}
+
+TEST_F(SendTest, TheTargetIsCheckedBeforeEverySegmentOfALongText) {
+  const WindowHandle helper = desktop.create({.title = u"Helper"});
+  keys.on_send = [&](std::size_t batch) {
+    if (batch == 3) desktop.set_foreground_window(helper);
+  };
+  send(decimal(target), Text(300, u'x'));
+  // four segments of 50 characters went before the check saw the helper in front
+  EXPECT_EQ(keys.batches.size(), 4u);
+  EXPECT_NE(message().find("200 of 300 characters were typed"), std::string::npos) << message();
+  EXPECT_TRUE(delivery::releases_after(keys.accepted, keys.accepted.size()).empty());
+}
+
+TEST_F(SendTest, AKeyDelayPausesAfterEveryKeyPressAndChecksTheTargetAfterEach) {
+  form.set_send_options({delivery::TypingMode::Automatic, 30});
+  send(decimal(target), u"ab{DELAY 200}c");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(keys.pauses, (std::vector<int>{30, 30, 200}));
+  EXPECT_EQ(keys.batches.size(), 3u);
+  EXPECT_GE(desktop.count("foreground_window"), 4);
+}
+
+TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {
+  send(decimal(target), u"ab{DELAY 2000}c{DELAY 1500}d");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  ASSERT_GE(notifier.titles.size(), 3u);
+  EXPECT_EQ(to_utf8(notifier.titles.front()), "Form1 - typing 0 of 4 characters; click here to stop");
+  EXPECT_EQ(to_utf8(notifier.titles[2]), "Form1 - typing 2 of 4 characters; click here to stop");
+  EXPECT_EQ(notifier.titles.back(), u"Form1");
+
+  notifier.titles.clear();
+  send(decimal(target), u"ab{DELAY 100}c");
+  EXPECT_TRUE(notifier.titles.empty());
+}
+
+TEST_F(SendTest, AClickOnKeyrelayDuringAPauseStopsTheSendAndSaysWhatWasTyped) {
+  keys.click_at_ms = 1;
+  send(decimal(target), u"abc{DELAY 5000}def");
+  EXPECT_NE(message().find("you clicked keyrelay's window. 3 of 6 characters were typed; the "
+                           "rest, from character 16 on, was not."),
+            std::string::npos)
+      << message();
+  EXPECT_EQ(notifier.titles.back(), u"Form1");
 }
 
 TEST_F(SendTest, CopyPutsTheExactTextOnTheClipboardAndLeavesTheFocus) {

@@ -153,8 +153,7 @@ TEST(ExpandFaults, ATextRefusedLateGivesNoSegmentsAtAll) {
   // Segments of two events close before the Ctrl+e that the layout cannot type.
   const delivery::Notation notation = delivery::parse_notation(u"abcd^\u00e9");
   ASSERT_FALSE(notation.error);
-  const delivery::Expansion expansion = delivery::expand(
-      notation.strokes, [](char32_t) { return std::optional<delivery::LayoutKey>(); }, 2);
+  const delivery::Expansion expansion = delivery::expand(notation.strokes, {}, 2);
   ASSERT_TRUE(expansion.error);
   EXPECT_TRUE(expansion.segments.empty());
 }

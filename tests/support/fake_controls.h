@@ -58,6 +58,8 @@ class FakeListBox : public ListBox {
 class RecordingNotifier : public Notifier {
  public:
   void show_problem(TextView message) override { messages.emplace_back(message); }
+  void set_title(TextView title) override { titles.emplace_back(title); }
+  std::vector<Text> titles;
   std::vector<Text> messages;
 };
 

@@ -1,10 +1,10 @@
 #include "support/recording_key_sink.h"
 
-#include <string_view>
 
 namespace keyrelay::testing {
 
 std::size_t RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
+  if (on_send) on_send(batches.size());
   batches.emplace_back(events.begin(), events.end());
   std::size_t take = events.size();
   if (accept_limit) {
@@ -15,25 +15,21 @@ std::size_t RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
   return take;
 }
 
-std::optional<delivery::LayoutKey> RecordingKeySink::layout_key(char32_t c) {
-  constexpr std::u32string_view plain = U"`1234567890-=[]\\;',./";
-  constexpr std::u32string_view shifted = U"~!@#$%^&*()_+{}|:\"<>?";
-  if (c >= U'a' && c <= U'z') return delivery::LayoutKey{static_cast<std::uint16_t>(c), 0};
-  if (c >= U'A' && c <= U'Z') {
-    return delivery::LayoutKey{static_cast<std::uint16_t>(c - U'A' + U'a'), delivery::kShift};
-  }
-  if (c == U' ' || plain.find(c) != std::u32string_view::npos) {
-    return delivery::LayoutKey{static_cast<std::uint16_t>(c), 0};
-  }
-  if (const std::size_t at = shifted.find(c); at != std::u32string_view::npos) {
-    return delivery::LayoutKey{static_cast<std::uint16_t>(plain[at]), delivery::kShift};
-  }
-  return std::nullopt;
+delivery::TargetKeyboard RecordingKeySink::keyboard_of(WindowHandle target) {
+  layouts_asked.push_back(target);
+  return {layout->table(), ime_open};
 }
 
 void RecordingKeySink::wait(int milliseconds) {
   waited_ms += milliseconds;
   if (on_wait) on_wait(waited_ms);
+}
+
+bool RecordingKeySink::pause(int milliseconds) {
+  pauses.push_back(milliseconds);
+  waited_ms += milliseconds;
+  if (on_wait) on_wait(waited_ms);
+  return click_at_ms && waited_ms >= *click_at_ms;
 }
 
 }  // namespace keyrelay::testing

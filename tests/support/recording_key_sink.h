@@ -1,6 +1,7 @@
 #pragma once
 // A key sink that records what it is given, accepts only part on demand, answers layout
-// questions for a US-like layout of printable ASCII, and lets simulated time pass in wait().
+// questions from a model layout (US by default), reports a keyboard state the test sets, and
+// lets simulated time pass in wait() and pause().
 
 #include <cstddef>
 #include <functional>
@@ -8,15 +9,17 @@
 #include <vector>
 
 #include "delivery/key_sink.h"
+#include "support/model_layout.h"
 
 namespace keyrelay::testing {
 
 class RecordingKeySink : public KeySink {
  public:
   std::size_t send(std::span<const delivery::KeyEvent> events) override;
-  // The layout code is the key's unshifted character ('a' for "A", '1' for "!").
-  std::optional<delivery::LayoutKey> layout_key(char32_t character) override;
+  delivery::TargetKeyboard keyboard_of(WindowHandle target) override;
+  delivery::KeyboardState keyboard_state() override { return state; }
   void wait(int milliseconds) override;
+  bool pause(int milliseconds) override;
 
   // Every batch as it was handed over, and every event the "system" took, in order.
   std::vector<std::vector<delivery::KeyEvent>> batches;
@@ -24,10 +27,20 @@ class RecordingKeySink : public KeySink {
   // When set, at most this many further events are accepted over all batches; the rest of a
   // batch is refused, as SendInput does when input is blocked.
   std::optional<std::size_t> accept_limit;
+  // Runs before each batch is taken, with the number of batches handed over before it.
+  std::function<void(std::size_t batch)> on_send;
+
+  const ModelLayout* layout = &ModelLayout::us();
+  bool ime_open = false;
+  std::vector<WindowHandle> layouts_asked;  // the windows keyboard_of was asked about
+  delivery::KeyboardState state;
 
   int waited_ms = 0;
-  // Runs after each wait with the total simulated time waited so far.
+  std::vector<int> pauses;  // every pause() in order
+  // Runs after each wait and pause with the total simulated time waited so far.
   std::function<void(int waited_ms)> on_wait;
+  // pause() answers that the user clicked keyrelay once this much time has been waited.
+  std::optional<int> click_at_ms;
 };
 
 }  // namespace keyrelay::testing

@@ -396,4 +396,31 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
+bool SimDesktop::is_enabled(WindowHandle handle) {
+  log("is_enabled", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr && target->enabled;
+}
+
+WindowHandle SimDesktop::enabled_popup(WindowHandle owner) {
+  log("enabled_popup", owner);
+  if (find(owner) == nullptr) return 0;
+  for (const WindowHandle window : windows_.at(desktop_).children) {
+    const SimWindow& w = windows_.at(window);
+    if (w.owner == owner && w.visible && w.enabled) return window;
+  }
+  return 0;
+}
+
+std::int32_t SimDesktop::integrity_level(WindowHandle handle) {
+  log("integrity_level", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->integrity : kIntegrityUnknown;
+}
+
+std::int32_t SimDesktop::own_integrity_level() {
+  log("own_integrity_level", 0);
+  return own_integrity_;
+}
+
 }  // namespace keyrelay::testing

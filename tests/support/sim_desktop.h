@@ -27,6 +27,9 @@
 // - responds is false for a window marked hung (its thread answers no messages).
 // - window_from_point gives the deepest visible, not minimised window containing the point,
 //   searched in Z order; the desktop if none.
+// - is_enabled is false for a stale or disabled window; enabled_popup gives the topmost
+//   visible, enabled top-level window that the given window owns, 0 if none.
+// - integrity_level is the owning program's level; kIntegrityUnknown for a stale handle.
 // - set_parent with 0 means the desktop; it fails for a new parent that is stale, the window
 //   itself or one of its descendants, and returns the previous parent. The window goes to the
 //   top of its new siblings.
@@ -75,6 +78,12 @@ class SimDesktop : public WindowSystem {
     std::int32_t close_answer = 0;
     // Its thread has stopped answering messages: responds() is false.
     bool hung = false;
+    // Disabled, as a window is while a dialog of its own is open.
+    bool enabled = true;
+    // The top-level window that owns this one (a dialog's main window); 0 if none.
+    WindowHandle owner = 0;
+    // Its program's integrity level; kIntegrityHigh for one run as administrator.
+    std::int32_t integrity = kIntegrityMedium;
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -122,6 +131,7 @@ class SimDesktop : public WindowSystem {
 
   void set_foreground_window(WindowHandle window) { foreground_ = window; }
   void set_own_process(std::uint32_t process) { own_process_ = process; }
+  void set_own_integrity(std::int32_t level) { own_integrity_ = level; }
 
   // Runs at the start of every get_window call, before it answers.
   std::function<void(WindowHandle window, Relation relation)> on_get_window;
@@ -159,6 +169,10 @@ class SimDesktop : public WindowSystem {
   bool set_foreground(WindowHandle window) override;
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
+  bool is_enabled(WindowHandle window) override;
+  WindowHandle enabled_popup(WindowHandle owner) override;
+  std::int32_t integrity_level(WindowHandle window) override;
+  std::int32_t own_integrity_level() override;
 
  private:
   SimWindow* find(WindowHandle handle);
@@ -175,6 +189,7 @@ class SimDesktop : public WindowSystem {
   WindowHandle next_handle_ = 0;
   WindowHandle foreground_ = 0;
   std::uint32_t own_process_ = kOwnProcess;
+  std::int32_t own_integrity_ = kIntegrityMedium;
 };
 
 }  // namespace keyrelay::testing

@@ -1,10 +1,17 @@
 #include "delivery/win32/key_sink_win32.h"
 
+#include <imm.h>
+
+#include <array>
+
 namespace keyrelay::win32 {
 namespace {
 
 using delivery::Key;
 using delivery::KeyEvent;
+
+// A virtual key that no layout assigns (0xE8): pressing it types nothing anywhere.
+constexpr WORD kUnassignedKey = 0xE8;
 
 struct VirtualKey {
   WORD code;
@@ -46,15 +53,88 @@ VirtualKey virtual_key(Key key) {
   return {static_cast<WORD>(VK_F1 + function), false};
 }
 
-INPUT key_input(WORD code, bool extended, bool up) {
+VirtualKey virtual_key(delivery::HeldKey key) {
+  using delivery::HeldKey;
+  switch (key) {
+    case HeldKey::LeftShift: return {VK_LSHIFT, false};
+    case HeldKey::RightShift: return {VK_RSHIFT, false};
+    case HeldKey::LeftControl: return {VK_LCONTROL, false};
+    case HeldKey::RightControl: return {VK_RCONTROL, true};
+    case HeldKey::LeftAlt: return {VK_LMENU, false};
+    case HeldKey::RightAlt: return {VK_RMENU, true};
+    case HeldKey::LeftWin: return {VK_LWIN, true};
+    case HeldKey::RightWin: return {VK_RWIN, true};
+    case HeldKey::Mask: break;
+  }
+  return {kUnassignedKey, false};
+}
+
+INPUT key_input(WORD code, bool extended, bool up, WORD scan = 0) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = code;
-  // Some programs ignore key events whose scan code is 0.
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+  // Some programs ignore key events whose scan code is 0, and some read nothing else.
+  input.ki.wScan = scan != 0 ? scan : static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
   input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
   return input;
 }
+
+// The questions the character-to-key table is built from, put to one keyboard layout. Each is
+// asked on a keyboard state of its own with only the modifiers in question down and Caps Lock
+// off, as the send types with Caps Lock off.
+class LayoutQuestions : public delivery::LayoutProbe {
+ public:
+  explicit LayoutQuestions(HKL layout) : layout_(layout) {
+    // The main block first: letters, digits, Space and the punctuation keys. The numeric keypad
+    // depends on Num Lock and is left out.
+    for (WORD code = '0'; code <= '9'; ++code) keys_.push_back(code);
+    for (WORD code = 'A'; code <= 'Z'; ++code) keys_.push_back(code);
+    for (WORD code = VK_OEM_1; code <= VK_OEM_3; ++code) keys_.push_back(code);
+    keys_.push_back(0xC1);  // the two keys of Brazilian keyboards
+    keys_.push_back(0xC2);
+    for (WORD code = VK_OEM_4; code <= VK_OEM_8; ++code) keys_.push_back(code);
+    for (WORD code = 0xE1; code <= 0xE4; ++code) keys_.push_back(code);  // VK_OEM_102 among them
+    keys_.push_back(VK_SPACE);
+  }
+
+  std::span<const std::uint16_t> keys() override { return keys_; }
+
+  delivery::KeyAnswer press(std::uint16_t code, delivery::Modifiers modifiers) override {
+    std::array<BYTE, 256> state{};
+    if (modifiers & delivery::kShift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    if (modifiers & delivery::kControl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    if (modifiers & delivery::kAlt) state[VK_MENU] = state[VK_LMENU] = 0x80;
+    WCHAR buffer[8]{};
+    const int count = ToUnicodeEx(code, scan_code(code), state.data(), buffer, 8, 0, layout_);
+    delivery::KeyAnswer answer;
+    if (count > 0) {
+      answer.kind = delivery::KeyAnswer::Kind::Characters;
+      answer.text.assign(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(count));
+    } else if (count < 0) {
+      // A dead key: Space after it gives its character alone, and ends the dead state, which
+      // would otherwise change the answer to the next question.
+      std::array<BYTE, 256> plain{};
+      WCHAR composed[8]{};
+      const int after =
+          ToUnicodeEx(VK_SPACE, scan_code(VK_SPACE), plain.data(), composed, 8, 0, layout_);
+      answer.kind = delivery::KeyAnswer::Kind::Dead;
+      if (after > 0) {
+        answer.text.assign(reinterpret_cast<const char16_t*>(composed),
+                           static_cast<std::size_t>(after));
+      }
+    }
+    return answer;
+  }
+
+  std::uint16_t scan_code(std::uint16_t code) override {
+    return static_cast<std::uint16_t>(MapVirtualKeyExW(code, MAPVK_VK_TO_VSC, layout_));
+  }
+  std::uint16_t space_code() override { return VK_SPACE; }
+
+ private:
+  HKL layout_;
+  std::vector<std::uint16_t> keys_;
+};
 
 class SendInputKeySink : public KeySink {
  public:
@@ -64,17 +144,52 @@ class SendInputKeySink : public KeySink {
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   }
 
-  std::optional<delivery::LayoutKey> layout_key(char32_t character) override {
-    if (character > 0xFFFF) return std::nullopt;
-    const SHORT found = VkKeyScanW(static_cast<WCHAR>(character));
-    if (found == -1) return std::nullopt;
-    const unsigned shift_state = (static_cast<unsigned>(found) >> 8) & 0xFF;
-    if (shift_state & ~7u) return std::nullopt;  // needs a key the notation cannot hold
-    delivery::Modifiers modifiers = 0;
-    if (shift_state & 1) modifiers |= delivery::kShift;
-    if (shift_state & 2) modifiers |= delivery::kControl;
-    if (shift_state & 4) modifiers |= delivery::kAlt;
-    return delivery::LayoutKey{static_cast<std::uint16_t>(found & 0xFF), modifiers};
+  delivery::TargetKeyboard keyboard_of(WindowHandle target) override {
+    const HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(target));
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    LayoutQuestions probe(GetKeyboardLayout(thread));
+    delivery::TargetKeyboard keyboard{delivery::LayoutTable::build(probe), false};
+    // The input method's window answers for the target's thread, also across processes.
+    if (const HWND ime = ImmGetDefaultIMEWnd(window); ime != nullptr) {
+      DWORD_PTR open = 0;
+      if (SendMessageTimeoutW(ime, WM_IME_CONTROL, IMC_GETOPENSTATUS, 0, SMTO_ABORTIFHUNG, 500,
+                              &open) != 0) {
+        keyboard.ime_open = open != 0;
+      }
+    }
+    return keyboard;
+  }
+
+  delivery::KeyboardState keyboard_state() override {
+    using delivery::HeldKey;
+    delivery::KeyboardState state;
+    state.caps_lock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    constexpr std::pair<int, HeldKey> kModifiers[] = {
+        {VK_LSHIFT, HeldKey::LeftShift},     {VK_RSHIFT, HeldKey::RightShift},
+        {VK_LCONTROL, HeldKey::LeftControl}, {VK_RCONTROL, HeldKey::RightControl},
+        {VK_LMENU, HeldKey::LeftAlt},        {VK_RMENU, HeldKey::RightAlt},
+        {VK_LWIN, HeldKey::LeftWin},         {VK_RWIN, HeldKey::RightWin}};
+    for (const auto& [code, key] : kModifiers) {
+      if (GetAsyncKeyState(code) & 0x8000) state.held.push_back(key);
+    }
+    return state;
+  }
+
+  bool pause(int milliseconds) override {
+    const DWORD start = GetTickCount();
+    for (;;) {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      // A click on any of keyrelay's windows, in the client area or on the frame.
+      if (PeekMessageW(&message, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE) ||
+          PeekMessageW(&message, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {
+        return true;
+      }
+      const DWORD elapsed = GetTickCount() - start;
+      if (elapsed >= static_cast<DWORD>(milliseconds)) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed,
+                                QS_SENDMESSAGE | QS_MOUSEBUTTON);
+    }
   }
 
   void wait(int milliseconds) override {
@@ -114,8 +229,15 @@ std::vector<INPUT> to_inputs(std::span<const KeyEvent> events) {
       }
       case KeyEvent::Kind::Layout:
         // The layout's keys for characters lie on the main block, none of them extended.
-        inputs.push_back(key_input(event.value, false, event.up));
+        inputs.push_back(key_input(event.value, false, event.up, event.scan));
         break;
+      case KeyEvent::Kind::Held: {
+        const VirtualKey key = virtual_key(static_cast<delivery::HeldKey>(event.value));
+        inputs.push_back(key_input(key.code, key.extended, event.up));
+        break;
+      }
+      case KeyEvent::Kind::Pause:
+        break;  // the send waits there; no key goes to the system
     }
   }
   return inputs;

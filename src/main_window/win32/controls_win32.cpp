@@ -73,4 +73,8 @@ void MessageBoxNotifier::show_problem(TextView message) {
   MessageBoxW(owner_, to_wide(message).c_str(), L"keyrelay", MB_OK | MB_ICONWARNING);
 }
 
+void MessageBoxNotifier::set_title(TextView title) {
+  SetWindowTextW(owner_, to_wide(title).c_str());
+}
+
 }  // namespace keyrelay::win32

@@ -53,6 +53,7 @@ class MessageBoxNotifier : public Notifier {
  public:
   explicit MessageBoxNotifier(HWND owner) : owner_(owner) {}
   void show_problem(TextView message) override;
+  void set_title(TextView title) override;
 
  private:
   HWND owner_;

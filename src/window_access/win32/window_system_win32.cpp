@@ -1,6 +1,7 @@
 #include "window_access/win32/window_system_win32.h"
 
 #include <string>
+#include <vector>
 
 namespace keyrelay::win32 {
 namespace {
@@ -120,6 +121,56 @@ class User32WindowSystem : public WindowSystem {
   }
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
+
+  bool is_enabled(WindowHandle window) override { return IsWindowEnabled(to_hwnd(window)) != FALSE; }
+
+  // Windows also answers GetWindow(GW_ENABLEDPOPUP); walking the top-level windows gives the
+  // same answer on every version and under Wine.
+  WindowHandle enabled_popup(WindowHandle owner) override {
+    const HWND owner_hwnd = to_hwnd(owner);
+    if (owner_hwnd == nullptr) return 0;
+    for (HWND window = GetTopWindow(nullptr); window != nullptr;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+      if (window != owner_hwnd && GetWindow(window, GW_OWNER) == owner_hwnd &&
+          IsWindowVisible(window) && IsWindowEnabled(window)) {
+        return from_hwnd(window);
+      }
+    }
+    return 0;
+  }
+
+  std::int32_t integrity_level(WindowHandle window) override {
+    DWORD process_id = 0;
+    if (GetWindowThreadProcessId(to_hwnd(window), &process_id) == 0) return kIntegrityUnknown;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (process == nullptr) return kIntegrityUnknown;
+    const std::int32_t level = integrity_of(process);
+    CloseHandle(process);
+    return level;
+  }
+
+  std::int32_t own_integrity_level() override { return integrity_of(GetCurrentProcess()); }
+
+ private:
+  // The relative id of the token's mandatory label: 0x2000 medium, 0x3000 high, and so on.
+  static std::int32_t integrity_of(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return kIntegrityUnknown;
+    std::int32_t level = kIntegrityUnknown;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (size != 0 &&
+        GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+      const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+      const UCHAR count = *GetSidSubAuthorityCount(label->Label.Sid);
+      if (count > 0) {
+        level = static_cast<std::int32_t>(*GetSidSubAuthority(label->Label.Sid, count - 1u));
+      }
+    }
+    CloseHandle(token);
+    return level;
+  }
 };
 
 }  // namespace
