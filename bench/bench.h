@@ -21,6 +21,11 @@ inline double now_ms() {
   return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Median of `runs` timings of `work`, each after `prepare` (not timed).
 inline double median_ms(int runs, const std::function<void()>& prepare,
                         const std::function<void()>& work) {

@@ -1,6 +1,9 @@
-// A 10,000-character text sent into the recording target until every character has arrived,
-// against the same key events injected raw in one SendInput call: the send's checks, its
-// parsing and its segments must cost next to nothing beside the typing itself.
+// A 10,000-character text sent in the Automatic typing mode into the recording target in its
+// keys-only mode (it keeps only real key presses), until every character has arrived, against
+// the same key events injected raw in one SendInput call: the send's checks, its layout table,
+// its parsing and its guarded segments must cost next to nothing beside the typing itself.
+// The two are measured in alternating runs and compared by their medians, so that a change in
+// the machine's load during the run falls on both alike.
 
 #include <windows.h>
 
@@ -21,7 +24,9 @@
 int main() {
   using namespace keyrelay;
   std::string problem;
-  auto target = testing::TargetProcess::launch({}, &problem);
+  testing::TargetProcess::Options options;
+  options.keys_only = true;
+  auto target = testing::TargetProcess::launch(options, &problem);
   if (!target) {
     std::fprintf(stderr, "delivery_bench: %s\n", problem.c_str());
     return 1;
@@ -48,8 +53,9 @@ int main() {
 
   // The baseline's events: exactly what the send types, in one batch.
   const delivery::Notation notation = delivery::parse_notation(text);
+  const delivery::TargetKeyboard keyboard = keys->keyboard_of(win32::from_hwnd(target->window()));
   const delivery::Expansion expansion = delivery::expand(
-      notation.strokes, [&](char32_t c) { return keys->layout_key(c); });
+      notation.strokes, {delivery::TypingMode::Automatic, &keyboard.layout, keyboard.ime_open});
   std::vector<delivery::KeyEvent> all;
   for (const delivery::Segment& segment : expansion.segments) {
     all.insert(all.end(), segment.begin(), segment.end());
@@ -68,25 +74,28 @@ int main() {
     if (!all_there || target->chars() != expected) complete = false;
   };
 
-  double send_ms = 0;
-  double raw_ms = 0;
-  for (int round = 0; round < 2 && complete; ++round) {
-    raw_ms = bench::median_ms(3, prepare, [&] {
-      SendInput(static_cast<UINT>(raw.size()), const_cast<INPUT*>(raw.data()), sizeof(INPUT));
-      arrived();
-    });
-    send_ms = bench::median_ms(3, prepare, [&] {
-      const delivery::SendResult result =
-          delivery::send_text(handle_text, text, {*windows, *keys, window});
+  constexpr int kRuns = 7;
+  std::vector<double> send_runs;
+  std::vector<double> raw_runs;
+  for (int run = 0; run < kRuns && complete; ++run) {
+    send_runs.push_back(bench::median_ms(1, prepare, [&] {
+      const delivery::SendResult result = delivery::send_text(
+          handle_text, text, {*windows, *keys, window}, nullptr, {delivery::TypingMode::Automatic, 0});
       if (!result.problem.empty()) complete = false;
       arrived();
-    });
+    }));
+    raw_runs.push_back(bench::median_ms(1, prepare, [&] {
+      SendInput(static_cast<UINT>(raw.size()), const_cast<INPUT*>(raw.data()), sizeof(INPUT));
+      arrived();
+    }));
   }
+  const double send_ms = bench::median(send_runs);
+  const double raw_ms = bench::median(raw_runs);
   if (!complete) {
     std::fprintf(stderr, "delivery_bench: not every character arrived\n");
     return 1;
   }
-  bench::report("send 10,000 characters until all arrived", send_ms, "ms",
-                "the same events in one raw SendInput", raw_ms, 1.1);
+  bench::report("send 10,000 characters as keys (Automatic) into a keys-only target", send_ms,
+                "ms", "the same events in one raw SendInput", raw_ms, 1.1);
   return 0;
 }

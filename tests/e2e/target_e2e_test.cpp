@@ -102,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
     Sends, ModifierE2eTest,
     ::testing::Values(
         Modified{"PlusIsShift", {kShift, two_character('='), letter('A'), letter('B')}, L"+ab",
-                 {"41 S--"}, L"Ab"},
+                 {"41 S--", "42 ---"}, L"Ab"},
         Modified{"CaretIsCtrl", {kShift, two_character('6'), letter('A')}, L"^a", {"41 -C-"}, L""},
         Modified{"PercentIsAlt", {kShift, two_character('5'), letter('A')}, L"%a", {"41 --A"}, L""},
         Modified{"AGroupKeepsItHeld",
                  {kShift, two_character('='), kShift, two_character('9'), letter('A'),
                   letter('B'), kShift, two_character('0'), letter('C')},
-                 L"+(ab)c", {"41 S--", "42 S--"}, L"ABc"}),
+                 L"+(ab)c", {"41 S--", "42 S--", "43 ---"}, L"ABc"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

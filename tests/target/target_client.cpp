@@ -39,6 +39,8 @@ std::unique_ptr<TargetProcess> TargetProcess::launch(const Options& options,
   std::wstring command = L"\"" + exe + L"\" --log \"" + target->log_path_ + L"\" --title \"" +
                          options.title + L"\"";
   if (options.edit) command += L" --edit";
+  if (options.keys_only) command += L" --keys-only";
+  if (options.dialog) command += L" --dialog";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -113,6 +115,9 @@ void TargetProcess::read_new() const {
       event.alt = flags.size() > 2 && flags[2] == 'A';
     } else {
       continue;
+    }
+    if (const std::size_t at = line.rfind(" @"); at != std::string::npos) {
+      event.time_ms = std::strtoul(line.c_str() + at + 2, nullptr, 10);
     }
     events_.push_back(event);
   }

@@ -18,6 +18,7 @@ struct TargetEvent {
   Kind kind = Kind::Char;
   unsigned value = 0;  // the UTF-16 unit, or the virtual key
   bool shift = false, ctrl = false, alt = false;  // for Key: held at that moment
+  unsigned long time_ms = 0;  // when the key event entered the system
 };
 
 class TargetProcess {
@@ -25,6 +26,8 @@ class TargetProcess {
   struct Options {
     std::wstring title = target::kDefaultTitle;
     bool edit = false;
+    bool keys_only = false;  // drops Unicode packets and keys without a scan code
+    bool dialog = false;     // opens a modal dialog of its own once shown
   };
 
   // Starts the target and waits until its window is shown; nullptr if that does not happen

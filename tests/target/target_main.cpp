@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr UINT kShowDialog = WM_APP + 1;
+
 HANDLE g_log = INVALID_HANDLE_VALUE;
 HWND g_window = nullptr;
 HWND g_edit = nullptr;
@@ -27,7 +29,7 @@ char held(int key, char letter) { return (GetKeyState(key) & 0x8000) ? letter : 
 
 // Records a key message; true for the system keys, which the window then swallows.
 bool record(UINT message, WPARAM wparam) {
-  char line[64];
+  char line[80];
   switch (message) {
     case WM_CHAR:
       std::snprintf(line, sizeof line, "CHAR %04x\n", static_cast<unsigned>(wparam & 0xFFFF));
@@ -47,8 +49,16 @@ bool record(UINT message, WPARAM wparam) {
     default:
       return false;
   }
+  // The time the key event entered the system, so gaps between keys can be measured.
+  std::snprintf(line + std::strlen(line) - 1, 24, " @%lu\n",
+                static_cast<unsigned long>(static_cast<DWORD>(GetMessageTime())));
   write_line(line);
   return message == WM_SYSCHAR || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+bool is_key_message(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP;
 }
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -72,6 +82,10 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
+    case kShowDialog:
+      MessageBoxW(hwnd, L"Save changes to the record?", keyrelay::target::kDialogTitle,
+                  MB_YESNOCANCEL);
+      return 0;
     default:
       return DefWindowProcW(hwnd, message, wparam, lparam);
   }
@@ -85,6 +99,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   std::wstring log_path;
   std::wstring title = keyrelay::target::kDefaultTitle;
   bool edit = false;
+  bool keys_only = false;
+  bool dialog = false;
   for (int i = 1; argv != nullptr && i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--log" && i + 1 < argc) {
@@ -93,6 +109,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       title = argv[++i];
     } else if (arg == L"--edit") {
       edit = true;
+    } else if (arg == L"--keys-only") {
+      keys_only = true;
+    } else if (arg == L"--dialog") {
+      dialog = true;
     }
   }
   if (argv != nullptr) LocalFree(argv);
@@ -134,8 +154,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                 static_cast<long>(reinterpret_cast<INT_PTR>(g_edit)));
   write_line(ready);
 
+  // The message box disables the window while it is open, as a "save changes?" prompt does;
+  // its own loop keeps the window's messages going.
+  if (dialog) PostMessageW(g_window, kShowDialog, 0, 0);
+
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (keys_only && is_key_message(message.message)) {
+      const unsigned scan = (static_cast<unsigned>(message.lParam) >> 16) & 0xFF;
+      if (message.wParam == VK_PACKET || scan == 0) continue;  // not a real key press
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

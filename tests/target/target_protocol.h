@@ -4,12 +4,17 @@
 // top of the build folder.
 //
 // Command line (the order of the options does not matter):
-//   keyrelay_target.exe --log <path> [--title <title>] [--edit]
+//   keyrelay_target.exe --log <path> [--title <title>] [--edit] [--keys-only] [--dialog]
 //     --log    the file to append the record to; created if missing. Required.
 //     --title  the window's title; "keyrelay target" by default.
 //     --edit   fill the window with a multi-line edit box that takes the typed text (Enter
 //              breaks the line); the record is kept either way. Keep long texts on the plain
 //              recording window: Wine's edit box takes tens of seconds for 10,000 characters.
+//     --keys-only  keep only real key presses, as a virtual machine console or a remote desktop
+//              client does: key events for VK_PACKET (Unicode characters) and key events
+//              without a scan code are dropped before they are translated or recorded.
+//     --dialog  once shown, open a modal message box of its own (titled kDialogTitle) that
+//              disables the window until it is answered.
 //
 // The record: ASCII lines ending in "\n", each written with one WriteFile as the message
 // arrives, so a reader that opens the file with FILE_SHARE_READ | FILE_SHARE_WRITE sees only
@@ -23,6 +28,8 @@
 //                           for Shift, Ctrl and Alt held at that moment, "-" for each not held
 //                           (Unicode key events arrive as the key e7)
 //   UP <vv>                 WM_KEYUP or WM_SYSKEYUP
+// Each of these four ends in " @<ms>": the message's time (GetMessageTime), the moment the
+// key event entered the system, in milliseconds.
 //
 // The window takes the keyboard focus whenever it is activated, answers no system keys (Alt+F4
 // and Alt alone do nothing, so the record is not interrupted) and closes on WM_CLOSE.
@@ -33,5 +40,6 @@ namespace keyrelay::target {
 
 inline constexpr wchar_t kDefaultTitle[] = L"keyrelay target";
 inline constexpr wchar_t kExecutable[] = L"keyrelay_target.exe";
+inline constexpr wchar_t kDialogTitle[] = L"Save changes";
 
 }  // namespace keyrelay::target

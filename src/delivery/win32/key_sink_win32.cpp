@@ -10,6 +10,10 @@ namespace {
 using delivery::Key;
 using delivery::KeyEvent;
 
+// WM_IME_CONTROL's question "is the input method open?", as documented; mingw-w64's imm.h
+// does not carry it.
+constexpr WPARAM kImeGetOpenStatus = 0x0005;
+
 // A virtual key that no layout assigns (0xE8): pressing it types nothing anywhere.
 constexpr WORD kUnassignedKey = 0xE8;
 
@@ -152,7 +156,7 @@ class SendInputKeySink : public KeySink {
     // The input method's window answers for the target's thread, also across processes.
     if (const HWND ime = ImmGetDefaultIMEWnd(window); ime != nullptr) {
       DWORD_PTR open = 0;
-      if (SendMessageTimeoutW(ime, WM_IME_CONTROL, IMC_GETOPENSTATUS, 0, SMTO_ABORTIFHUNG, 500,
+      if (SendMessageTimeoutW(ime, WM_IME_CONTROL, kImeGetOpenStatus, 0, SMTO_ABORTIFHUNG, 500,
                               &open) != 0) {
         keyboard.ime_open = open != 0;
       }

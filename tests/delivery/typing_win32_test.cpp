@@ -1,0 +1,275 @@
+// How the send types under Wine, with the real key sink and window system: characters as the
+// target layout's keys (checked in a target that keeps only real key presses), the typing
+// modes, a clean keyboard for the send, pauses and the guard against another window taking
+// the front, and a target waiting for its own dialog.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "delivery/key_sink.h"
+#include "delivery/send.h"
+#include "delivery/win32/key_sink_win32.h"
+#include "support/win32/desktop.h"
+#include "support/win32/main_window.h"
+#include "target/target_client.h"
+#include "window_access/window.h"
+#include "window_access/win32/window_system_win32.h"
+
+namespace keyrelay::testing {
+namespace {
+
+using delivery::SendOptions;
+using delivery::SendResult;
+using delivery::TypingMode;
+
+std::unique_ptr<TargetProcess> launch(const TargetProcess::Options& options) {
+  std::string problem;
+  auto target = TargetProcess::launch(options, &problem);
+  EXPECT_NE(target, nullptr) << problem;
+  return target;
+}
+
+void inject_key(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+// Presses and releases Caps Lock on the X display itself, as the user's keyboard would: Wine
+// takes the lock keys' state from the X server whenever a window gets the focus, so a Caps
+// Lock injected through SendInput alone is undone at the next activation.
+bool press_x_caps_lock() {
+  wchar_t command[] = L"Z:\\usr\\bin\\xdotool key Caps_Lock";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// Caps Lock as the thread with the keyboard focus sees it, read from `window`'s thread after
+// bringing it to the front.
+bool caps_lock_on(HWND own_window) {
+  activate(own_window);
+  pump_messages(100);
+  return (GetKeyState(VK_CAPITAL) & 1) != 0;
+}
+
+class TypingWin32Test : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    keys_only_ = launch({.title = L"keys-only target", .keys_only = true}).release();
+  }
+  static void TearDownTestSuite() {
+    delete keys_only_;
+    keys_only_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(keys_only_, nullptr);
+    keys_only_->wait_until_quiet(100);
+    keys_only_->clear();
+  }
+
+  SendResult send(HWND target, const std::wstring& text, const SendOptions& options = {}) {
+    Window window(*windows_);
+    const Text handle = to_text(std::to_string(win32::from_hwnd(target)));
+    return delivery::send_text(handle, win32::from_wide(text), {*windows_, *keys_, window},
+                               nullptr, options);
+  }
+
+  static TargetProcess* keys_only_;
+  std::unique_ptr<WindowSystem> windows_ = win32::make_window_system();
+  std::unique_ptr<KeySink> keys_ = win32::make_key_sink();
+};
+
+TargetProcess* TypingWin32Test::keys_only_ = nullptr;
+
+TEST_F(TypingWin32Test, TextsOfTheUsLayoutArriveExactlyInATargetThatTakesOnlyRealKeys) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* arrives;
+  };
+  const Case cases[] = {
+      {L"abcdefghijklmnopqrstuvwxyz", L"abcdefghijklmnopqrstuvwxyz"},
+      {L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {L"0123456789 ", L"0123456789 "},
+      {L"`-=[]\\;',./!@#$&*_|:\"<>?", L"`-=[]\\;',./!@#$&*_|:\"<>?"},
+      {L"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}", L"+^%~(){}[]"},
+      {L"one\r\ntwo~", L"one\rtwo\r"},
+  };
+  for (const Case& c : cases) {
+    keys_only_->clear();
+    const SendResult result = send(keys_only_->window(), c.text);
+    EXPECT_EQ(result.problem, Text()) << to_utf8(win32::from_wide(c.text));
+    const std::wstring expected = c.arrives;
+    EXPECT_TRUE(keys_only_->wait_for_chars(expected.size(), 10000));
+    keys_only_->wait_until_quiet(200);
+    EXPECT_EQ(keys_only_->chars(), expected);
+  }
+  EXPECT_FALSE(any_modifier_down());
+}
+
+TEST_F(TypingWin32Test, CharactersOnlyModeSendsUnicodeCharactersThatAKeysOnlyTargetDrops) {
+  const SendResult result = send(keys_only_->window(), L"ab", {TypingMode::CharactersOnly, 0});
+  EXPECT_EQ(result.outcome, SendResult::Outcome::Typed);
+  keys_only_->wait_until_quiet(300);
+  EXPECT_EQ(keys_only_->chars(), L"");
+}
+
+TEST_F(TypingWin32Test, KeysOnlyModeRefusesACharacterTheLayoutLacksAndTypesNothing) {
+  const SendResult result = send(keys_only_->window(), L"ab\u00e9c", {TypingMode::KeysOnly, 0});
+  EXPECT_EQ(result.outcome, SendResult::Outcome::Refused);
+  EXPECT_NE(to_utf8(result.problem).find("(U+00E9) at character 3"), std::string::npos)
+      << to_utf8(result.problem);
+  keys_only_->wait_until_quiet(300);
+  EXPECT_TRUE(keys_only_->events().empty());
+}
+
+TEST_F(TypingWin32Test, AnOrdinaryTargetIsAtKeyrelaysOwnIntegrityLevel) {
+  // Under Wine every program runs at one level; the refusal of a higher one is tested on the
+  // simulated desktop.
+  const WindowHandle target = win32::from_hwnd(keys_only_->window());
+  EXPECT_EQ(windows_->integrity_level(target), windows_->own_integrity_level());
+  EXPECT_EQ(send(keys_only_->window(), L"x").outcome, SendResult::Outcome::Typed);
+}
+
+TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
+  MainWindowUnderTest main;
+  ASSERT_TRUE(main.ready());
+  // Under Wine a thread's Caps Lock changes only with the key events it gets itself (Windows
+  // brings it up to date on activation), so Caps Lock goes on while the target has the focus.
+  activate(keys_only_->window());
+  ASSERT_TRUE(press_x_caps_lock());
+  pump_messages(200);
+  ASSERT_TRUE(caps_lock_on(main.hwnd()));
+  keys_only_->clear();
+  const SendResult result = send(keys_only_->window(), L"Hello World");
+  EXPECT_EQ(result.problem, Text());
+  EXPECT_TRUE(keys_only_->wait_for_chars(11));
+  keys_only_->wait_until_quiet(200);
+  EXPECT_EQ(keys_only_->chars(), L"Hello World");
+  EXPECT_TRUE(caps_lock_on(main.hwnd()));
+  // Leave the keyboard as the other tests expect it.
+  activate(keys_only_->window());
+  press_x_caps_lock();
+  pump_messages(200);
+  EXPECT_FALSE(caps_lock_on(main.hwnd()));
+}
+
+TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
+  for (const WORD held : {WORD{VK_LCONTROL}, WORD{VK_LSHIFT}}) {
+    keys_only_->clear();
+    MainWindowUnderTest main;
+    ASSERT_TRUE(main.ready());
+    SetWindowTextW(main.control("Text1"), L"abc");
+    SetWindowTextW(main.control("txtHwnd"),
+                   std::to_wstring(win32::from_hwnd(keys_only_->window())).c_str());
+    inject_key(held, false);
+    pump_messages(50);
+    main.click_button("cmdSendKeys");
+    EXPECT_TRUE(keys_only_->wait_for_chars(3));
+    keys_only_->wait_until_quiet(200);
+    EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << held;
+    EXPECT_FALSE(any_modifier_down());
+    inject_key(held, true);  // in case it was not released
+  }
+}
+
+TEST_F(TypingWin32Test, APauseLeavesItsGapBetweenTheKeysAroundIt) {
+  const SendResult result = send(keys_only_->window(), L"a{DELAY 500}b");
+  EXPECT_EQ(result.problem, Text());
+  ASSERT_TRUE(keys_only_->wait_for_chars(2));
+  unsigned long a = 0, b = 0;
+  for (const TargetEvent& e : keys_only_->events()) {
+    if (e.kind == TargetEvent::Kind::Char && e.value == 'a') a = e.time_ms;
+    if (e.kind == TargetEvent::Kind::Char && e.value == 'b') b = e.time_ms;
+  }
+  EXPECT_GE(b - a, 500u);
+}
+
+TEST_F(TypingWin32Test, AKeyDelayOf10MsOver200CharactersTakesAtLeastTwoSeconds) {
+  const std::wstring text(200, L'k');
+  const DWORD start = GetTickCount();
+  const SendResult result = send(keys_only_->window(), text, {TypingMode::Automatic, 10});
+  const DWORD took = GetTickCount() - start;
+  EXPECT_EQ(result.problem, Text());
+  EXPECT_GE(took, 1990u);
+  ASSERT_TRUE(keys_only_->wait_for_chars(200));
+  const auto& events = keys_only_->events();
+  unsigned long first = 0, last = 0;
+  for (const TargetEvent& e : events) {
+    if (e.kind != TargetEvent::Kind::Char) continue;
+    if (first == 0) first = e.time_ms;
+    last = e.time_ms;
+  }
+  EXPECT_GE(last - first, 1990u);
+}
+
+TEST_F(TypingWin32Test, AWindowThatTakesTheFrontDuringAPauseStopsTheSend) {
+  auto helper = launch({.title = L"helper"});
+  ASSERT_NE(helper, nullptr);
+  helper->clear();
+  // Another thread brings the helper to the front once the first 20 characters arrived, while
+  // the send waits in its pause.
+  std::atomic<bool> done{false};
+  std::thread intruder([&] {
+    const DWORD start = GetTickCount();
+    while (!done && keys_only_->char_count() < 20 && GetTickCount() - start < 10000) Sleep(10);
+    SetForegroundWindow(helper->window());
+  });
+  const SendResult result =
+      send(keys_only_->window(), std::wstring(20, L'a') + L"{DELAY 1000}" + std::wstring(25, L'b'));
+  done = true;
+  intruder.join();
+  EXPECT_EQ(result.outcome, SendResult::Outcome::Stopped);
+  EXPECT_NE(to_utf8(result.problem).find("20 of 45 characters were typed"), std::string::npos)
+      << to_utf8(result.problem);
+  EXPECT_NE(to_utf8(result.problem).find("\"helper\""), std::string::npos)
+      << to_utf8(result.problem);
+  keys_only_->wait_until_quiet(300);
+  helper->wait_until_quiet(300);
+  EXPECT_EQ(keys_only_->chars(), std::wstring(20, L'a'));
+  EXPECT_EQ(helper->char_count(), 0u);
+  EXPECT_FALSE(any_modifier_down());
+}
+
+TEST_F(TypingWin32Test, ATargetWaitingForItsOwnDialogIsRefusedAndTheDialogStaysInFront) {
+  auto waiting = launch({.title = L"waiting target", .dialog = true});
+  ASSERT_NE(waiting, nullptr);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    dialog = FindWindowW(nullptr, target::kDialogTitle);
+    return dialog != nullptr && IsWindowVisible(dialog) && !IsWindowEnabled(waiting->window());
+  }));
+  waiting->clear();
+  const SendResult result = send(waiting->window(), L"n");
+  EXPECT_EQ(result.outcome, SendResult::Outcome::Refused);
+  EXPECT_NE(to_utf8(result.problem).find("waiting for its dialog \"Save changes\""),
+            std::string::npos)
+      << to_utf8(result.problem);
+  pump_messages(200);
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+  waiting->wait_until_quiet(300);
+  EXPECT_TRUE(waiting->events().empty());
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+}  // namespace keyrelay::testing
