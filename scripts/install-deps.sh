@@ -19,6 +19,7 @@ need_file /usr/lib/wine/wineserver32 wine32:i386
 need_cmd Xvfb xvfb
 need_cmd xdotool xdotool
 need_cmd xwininfo x11-utils
+need_cmd setxkbmap x11-xkb-utils
 need_file /usr/bin/convert-im6.q16 imagemagick
 need_file /usr/src/googletest/CMakeLists.txt googletest
 need_file /usr/include/gtest/gtest.h libgtest-dev
