@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "delivery/key_events.h"
+#include "delivery/layout_table.h"
 #include "delivery/notation.h"
 #include "fuzz_text.h"
 
@@ -30,13 +31,43 @@ std::size_t characters(const Text& text) {
   return count;
 }
 
-// A small layout: letters and digits have keys, capitals need Shift, "@" needs Ctrl+Alt.
-std::optional<LayoutKey> layout(char32_t c) {
-  if (c >= U'a' && c <= U'z') return LayoutKey{static_cast<std::uint16_t>(c), 0};
-  if (c >= U'A' && c <= U'Z') return LayoutKey{static_cast<std::uint16_t>(c + 32), kShift};
-  if (c >= U'0' && c <= U'9') return LayoutKey{static_cast<std::uint16_t>(c), 0};
-  if (c == U'@') return LayoutKey{'q', kControl | kAlt};
-  return std::nullopt;
+// A small layout: letters and digits have keys, capitals need Shift, "@" needs AltGr
+// (Ctrl+Alt), and "^" comes from a dead key followed by Space.
+class SmallLayout : public LayoutProbe {
+ public:
+  SmallLayout() {
+    for (std::uint16_t c = 'a'; c <= 'z'; ++c) keys_.push_back(c);
+    for (std::uint16_t c = '0'; c <= '9'; ++c) keys_.push_back(c);
+    keys_.push_back(' ');
+    keys_.push_back(0xDC);
+  }
+  std::span<const std::uint16_t> keys() override { return keys_; }
+  KeyAnswer press(std::uint16_t code, Modifiers modifiers) override {
+    const auto chars = [](char16_t c) { return KeyAnswer{KeyAnswer::Kind::Characters, Text(1, c)}; };
+    if (code == 0xDC && modifiers == 0) return {KeyAnswer::Kind::Dead, u"^"};
+    if (code >= 'a' && code <= 'z') {
+      if (modifiers == 0) return chars(static_cast<char16_t>(code));
+      if (modifiers == kShift) return chars(static_cast<char16_t>(code - 32));
+      if (code == 'q' && modifiers == (kControl | kAlt)) return chars(u'@');
+    }
+    if (((code >= '0' && code <= '9') || code == ' ') && modifiers == 0) {
+      return chars(static_cast<char16_t>(code));
+    }
+    return {};
+  }
+  std::uint16_t scan_code(std::uint16_t code) override { return code; }
+  std::uint16_t space_code() override { return ' '; }
+
+ private:
+  std::vector<std::uint16_t> keys_;
+};
+
+const LayoutTable& layout() {
+  static const LayoutTable table = [] {
+    SmallLayout probe;
+    return LayoutTable::build(probe);
+  }();
+  return table;
 }
 
 bool nothing_held(std::span<const KeyEvent> events) {
@@ -64,7 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Small segments, so cuts and segment boundaries fall inside groups and repeats.
   const std::size_t segment_events = 1 + (size > 0 ? data[0] % 64 : 0);
-  const Expansion expansion = expand(notation.strokes, layout, segment_events);
+  const TypingMode modes[] = {TypingMode::Automatic, TypingMode::CharactersOnly,
+                              TypingMode::KeysOnly};
+  const std::uint8_t choice = size > 1 ? data[1] : 0;
+  const Typing typing{modes[choice % 3], &layout(), (choice & 4) != 0};
+  const Expansion expansion = expand(notation.strokes, typing, segment_events);
   if (expansion.error) {
     KEYRELAY_FUZZ_CHECK(expansion.segments.empty());
     return 0;

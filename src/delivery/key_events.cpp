@@ -173,6 +173,7 @@ Expansion expand(std::span<const Stroke> strokes, const Typing& typing,
 std::vector<KeyEvent> releases_after(std::span<const KeyEvent> segment, std::size_t accepted) {
   std::vector<KeyEvent> down;
   for (std::size_t i = 0; i < accepted && i < segment.size(); ++i) {
+    if (segment[i].kind == KeyEvent::Kind::Pause) continue;  // holds no key
     KeyEvent key = segment[i];
     key.up = false;
     const auto found = std::find(down.begin(), down.end(), key);
@@ -180,7 +181,9 @@ std::vector<KeyEvent> releases_after(std::span<const KeyEvent> segment, std::siz
     if (segment[i].up && found != down.end()) down.erase(found);
   }
   std::vector<KeyEvent> ups;
-  for (auto it = down.rbegin(); it != down.rend(); ++it) ups.push_back({it->kind, true, it->value});
+  for (auto it = down.rbegin(); it != down.rend(); ++it) {
+    ups.push_back({it->kind, true, it->value, it->scan});
+  }
   return ups;
 }
 

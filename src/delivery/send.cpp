@@ -261,6 +261,10 @@ class Typist {
 
   SendResult stopped_by_window() {
     const WindowHandle front = services_.windows.foreground_window();
+    // A click on keyrelay's window brings it to the front: the user asked to stop.
+    if (front != 0 && services_.windows.process_of(front) == services_.windows.own_process()) {
+      return stopped_by_user();
+    }
     Text who = front != 0 ? quoted_title(front, services_.windows) : Text(u"no window");
     return finish(SendResult::Outcome::Stopped,
                   Message() << "Typing stopped because another window, " << who

@@ -234,6 +234,11 @@ TEST(ReleasesAfter, LetsGoOfEveryKeyTheAcceptedPartLeftDown) {
     EXPECT_EQ(render(releases_after(segment, accepted)), expected[accepted])
         << accepted << " accepted";
   }
+  // A key is let go of with the scan code it went down with.
+  const Segment z = expand_text("Z", kSegmentEvents, {TypingMode::Automatic, &german(), false})
+                        .segments.at(0);
+  EXPECT_EQ(releases_after(z, 2),
+            (std::vector<KeyEvent>{layout_event('Z', true, 0x15), named_event(Key::Shift, true)}));
 }
 
 }  // namespace

@@ -380,13 +380,24 @@ TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {
 }
 
 TEST_F(SendTest, AClickOnKeyrelayDuringAPauseStopsTheSendAndSaysWhatWasTyped) {
-  keys.click_at_ms = 1;
-  send(decimal(target), u"abc{DELAY 5000}def");
-  EXPECT_NE(message().find("you clicked keyrelay's window. 3 of 6 characters were typed; the "
-                           "rest, from character 16 on, was not."),
-            std::string::npos)
-      << message();
-  EXPECT_EQ(notifier.titles.back(), u"Form1");
+  // The click is seen by the pause itself, or as keyrelay's window coming to the front.
+  const std::function<void(SendScene&)> clicks[] = {
+      [](SendScene& s) { s.keys.click_at_ms = 1; },
+      [](SendScene& s) {
+        s.keys.on_wait = [&s](int waited) {
+          if (waited >= 1000) s.desktop.set_foreground_window(s.own);
+        };
+      }};
+  for (const auto& click : clicks) {
+    SendScene s;
+    click(s);
+    s.send(decimal(s.target), u"abc{DELAY 5000}def");
+    EXPECT_NE(s.message().find("you clicked keyrelay's window. 3 of 6 characters were typed; "
+                               "the rest, from character 16 on, was not."),
+              std::string::npos)
+        << s.message();
+    EXPECT_EQ(s.notifier.titles.back(), u"Form1");
+  }
 }
 
 TEST_F(SendTest, CopyPutsTheExactTextOnTheClipboardAndLeavesTheFocus) {
