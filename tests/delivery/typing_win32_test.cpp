@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "main_window/win32/controls_win32.h"
+
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
@@ -247,6 +249,42 @@ TEST_F(TypingWin32Test, AWindowThatTakesTheFrontDuringAPauseStopsTheSend) {
   EXPECT_EQ(keys_only_->chars(), std::wstring(20, L'a'));
   EXPECT_EQ(helper->char_count(), 0u);
   EXPECT_FALSE(any_modifier_down());
+}
+
+TEST_F(TypingWin32Test, ALongSendShowsItsProgressInTheTitleAndStopsWhenKeyrelayIsClicked) {
+  MainWindowUnderTest main;
+  ASSERT_TRUE(main.ready());
+  MessageBoxCloser boxes(main.hwnd());
+  SetWindowTextW(main.control("Text1"), L"ab{DELAY 8000}cd");
+  SetWindowTextW(main.control("txtHwnd"),
+                 std::to_wstring(win32::from_hwnd(keys_only_->window())).c_str());
+  // From another thread, while the send waits in its pause: read the title (the pause answers
+  // the messages other threads send), then click keyrelay's composition box.
+  std::wstring title_during;
+  std::thread user([&] {
+    const DWORD start = GetTickCount();
+    while (keys_only_->char_count() < 2 && GetTickCount() - start < 10000) Sleep(10);
+    Sleep(300);
+    wchar_t title[128]{};
+    GetWindowTextW(main.hwnd(), title, 128);
+    title_during = title;
+    click(main.control("Text1"));
+  });
+  const DWORD start = GetTickCount();
+  main.click_button("cmdSendKeys");
+  const DWORD took = GetTickCount() - start;
+  user.join();
+  EXPECT_TRUE(wait_until([&] { return !boxes.messages().empty(); }, 5000));
+  EXPECT_EQ(title_during, L"Form1 - typing 2 of 4 characters; click here to stop");
+  EXPECT_LT(took, 6000u) << "the click did not cut the pause short";
+  ASSERT_FALSE(boxes.messages().empty());
+  EXPECT_NE(to_utf8(win32::from_wide(boxes.messages().front()))
+                .find("you clicked keyrelay's window. 2 of 4 characters were typed"),
+            std::string::npos)
+      << to_utf8(win32::from_wide(boxes.messages().front()));
+  EXPECT_EQ(text_of(main.hwnd()), L"Form1");
+  keys_only_->wait_until_quiet(200);
+  EXPECT_EQ(keys_only_->chars(), L"ab");
 }
 
 TEST_F(TypingWin32Test, ATargetWaitingForItsOwnDialogIsRefusedAndTheDialogStaysInFront) {
