@@ -37,25 +37,16 @@ std::unique_ptr<TargetProcess> launch(const TargetProcess::Options& options) {
   return target;
 }
 
-void inject_key(WORD vk, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(INPUT));
-}
-
-// Presses and releases Caps Lock on the X display itself, as the user's keyboard would: Wine
-// takes the lock keys' state from the X server whenever a window gets the focus, so a Caps
-// Lock injected through SendInput alone is undone at the next activation.
-bool press_x_caps_lock() {
-  wchar_t command[] = L"Z:\\usr\\bin\\xdotool key Caps_Lock";
+// Keys pressed on the X display itself, as the user's keyboard would press them: Wine brings
+// the modifier keys' state into line with the X server's whenever a window gets the focus, so
+// a key held down only through SendInput is let go of at the next activation.
+bool xdotool(const std::wstring& arguments) {
+  std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     return false;
   }
   WaitForSingleObject(process.hProcess, 5000);
@@ -63,6 +54,7 @@ bool press_x_caps_lock() {
   CloseHandle(process.hProcess);
   return true;
 }
+bool press_x_caps_lock() { return xdotool(L"key Caps_Lock"); }
 
 // Caps Lock as the thread with the keyboard focus sees it, read from `window`'s thread after
 // bringing it to the front.
@@ -175,21 +167,22 @@ TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
 }
 
 TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
-  for (const WORD held : {WORD{VK_LCONTROL}, WORD{VK_LSHIFT}}) {
+  for (const wchar_t* held : {L"Control_L", L"Shift_L"}) {
     keys_only_->clear();
     MainWindowUnderTest main;
     ASSERT_TRUE(main.ready());
     SetWindowTextW(main.control("Text1"), L"abc");
     SetWindowTextW(main.control("txtHwnd"),
                    std::to_wstring(win32::from_hwnd(keys_only_->window())).c_str());
-    inject_key(held, false);
-    pump_messages(50);
+    ASSERT_TRUE(xdotool(std::wstring(L"keydown ") + held));
+    pump_messages(100);
     main.click_button("cmdSendKeys");
     EXPECT_TRUE(keys_only_->wait_for_chars(3));
     keys_only_->wait_until_quiet(200);
-    EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << held;
+    xdotool(std::wstring(L"keyup ") + held);
+    EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << to_utf8(win32::from_wide(held));
+    pump_messages(100);
     EXPECT_FALSE(any_modifier_down());
-    inject_key(held, true);  // in case it was not released
   }
 }
 
