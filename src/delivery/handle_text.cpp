@@ -22,24 +22,38 @@ int digit_value(char16_t c, int base) {
   return value < base ? value : -1;
 }
 
-HandleReading out_of_range(TextView original) {
+// The box's text as the user sees it: trimmed, and shortened when long.
+Text shown(TextView original) {
   std::size_t first = 0;
   std::size_t last = original.size();
   while (first < last && (ignored(original[first]) || original[first] == u'\r')) ++first;
   while (last > first && (ignored(original[last - 1]) || original[last - 1] == u'\r')) --last;
-  Text shown(original.substr(first, last - first));
-  if (shown.size() > 40) shown = shown.substr(0, 40) + u"...";
-  return {std::nullopt, Message() << "The handle box holds \"" << shown
+  Text text(original.substr(first, last - first));
+  if (text.size() > 40) text = text.substr(0, 40) + u"...";
+  return text;
+}
+
+HandleReading out_of_range(TextView original) {
+  return {std::nullopt, Message() << "The handle box holds \"" << shown(original)
                                   << "\", which is outside the range of window handles "
                                      "(-2147483648 to 2147483647). Pick a window in the list "
                                      "or type its handle."};
+}
+
+// Reads as 0, as the classic reading has it, but says what the box holds.
+HandleReading not_a_number(TextView original) {
+  return {0,
+          Message() << "The handle box holds \"" << shown(original)
+                    << "\", which is not a number. Pick a window in the list, or type its "
+                       "handle (a whole number) into the handle box.",
+          true};
 }
 
 // "&H1F" / "&O17": a plain non-negative magnitude. The classic reading would wrap values with
 // the top bit set to negative numbers; a wrapped handle names some other window, so those are
 // refused instead.
 HandleReading read_radix(const Text& s, std::size_t i, int base, TextView original) {
-  if (i >= s.size() || digit_value(s[i], base) < 0) return {0, {}, true};
+  if (i >= s.size() || digit_value(s[i], base) < 0) return not_a_number(original);
   std::uint64_t value = 0;
   for (; i < s.size(); ++i) {
     const int d = digit_value(s[i], base);
@@ -62,7 +76,7 @@ HandleReading read_handle(TextView original) {
   if (i < s.size() && s[i] == u'&' && i + 1 < s.size()) {
     if (s[i + 1] == u'h' || s[i + 1] == u'H') return read_radix(s, i + 2, 16, original);
     if (s[i + 1] == u'o' || s[i + 1] == u'O') return read_radix(s, i + 2, 8, original);
-    return {0, {}, true};
+    return not_a_number(original);
   }
 
   bool negative = false;
@@ -89,7 +103,7 @@ HandleReading read_handle(TextView original) {
       digits.push_back(static_cast<char>(s[i]));
     }
   }
-  if (!any_digit) return {0, {}, !s.empty()};
+  if (!any_digit) return s.empty() ? HandleReading{0, {}} : not_a_number(original);
 
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     std::size_t j = i + 1;

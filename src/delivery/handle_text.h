@@ -15,9 +15,9 @@ struct HandleReading {
   // Empty when the number lies outside the signed 32-bit range of window handles; a silent
   // wrap would name some unrelated window.
   std::optional<WindowHandle> handle;
-  // Why there is no handle, in words for the user.
+  // Why there is no handle, or why 0 is no handle (not_a_number), in words for the user.
   Text problem;
-  // The text does not begin with a number (it reads as 0, but holds something else).
+  // The text does not begin with a number: it reads as 0, but holds something else.
   bool not_a_number = false;
 };
 

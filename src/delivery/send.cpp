@@ -153,8 +153,12 @@ namespace {
 class Typist {
  public:
   Typist(const SendServices& services, WindowHandle handle, const Expansion& expansion,
-         const SendOptions& options)
-      : services_(services), handle_(handle), expansion_(expansion), options_(options) {
+         const SendOptions& options, std::size_t first_position)
+      : services_(services),
+        handle_(handle),
+        expansion_(expansion),
+        options_(options),
+        first_position_(first_position) {
     for (const Segment& segment : expansion.segments) {
       if (segment.size() == 1 && segment[0].kind == KeyEvent::Kind::Pause) {
         expected_ms_ += segment[0].value;
@@ -309,14 +313,12 @@ class Typist {
     return result_;
   }
 
- public:
-  std::size_t first_position_ = 0;
-
  private:
   const SendServices& services_;
   WindowHandle handle_;
   const Expansion& expansion_;
   SendOptions options_;
+  std::size_t first_position_;  // of the text's first stroke, 0 for an empty text
   SendResult result_;
   std::size_t total_events_ = 0;
   std::int64_t expected_ms_ = 0;
@@ -333,22 +335,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
-  if (reading.not_a_number) {
-    Text shown(handle_text);
-    while (!shown.empty() && (shown.back() == u' ' || shown.back() == u'\r' ||
-                              shown.back() == u'\n' || shown.back() == u'\t')) {
-      shown.pop_back();
-    }
-    while (!shown.empty() && (shown.front() == u' ' || shown.front() == u'\r' ||
-                              shown.front() == u'\n' || shown.front() == u'\t')) {
-      shown.erase(shown.begin());
-    }
-    if (shown.size() > 40) shown = shown.substr(0, 40) + u"...";
-    return refused(Message() << "The handle box holds \"" << shown
-                             << "\", which is not a number, so nothing was typed. Pick a window "
-                                "in the list, or type its handle (a whole number) into the "
-                                "handle box.");
-  }
+  if (reading.not_a_number) return refused(Message() << reading.problem << " Nothing was typed.");
   if (Text problem = check_target(handle, services.windows); !problem.empty()) {
     return refused(std::move(problem));
   }
@@ -395,8 +382,8 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     services.keys.wait(kForegroundPollMs);
   }
 
-  Typist typist(services, handle, expansion, options);
-  typist.first_position_ = notation.strokes.empty() ? 0 : notation.strokes.front().position;
+  Typist typist(services, handle, expansion, options,
+                notation.strokes.empty() ? 0 : notation.strokes.front().position);
   return typist.run(before);
 }
 

@@ -18,7 +18,20 @@ TEST_P(ReadHandle, GivesTheNumberOrRefusesOutOfRange) {
   const Case& c = GetParam();
   const HandleReading reading = read_handle(to_text(c.text));
   EXPECT_EQ(reading.handle, c.handle) << "text \"" << c.text << "\"";
-  EXPECT_EQ(reading.problem.empty(), c.handle.has_value()) << "text \"" << c.text << "\"";
+  EXPECT_EQ(reading.problem.empty(), c.handle.has_value() && !reading.not_a_number)
+      << "text \"" << c.text << "\"";
+}
+
+TEST(ReadHandle, TellsATextThatDoesNotBeginWithANumberFromZero) {
+  for (const char* text : {"abc", " x1", "&H", "&Hz", "&x", "+", "."}) {
+    const HandleReading reading = read_handle(to_text(text));
+    EXPECT_EQ(reading.handle, 0) << text;
+    EXPECT_TRUE(reading.not_a_number) << text;
+    EXPECT_NE(to_utf8(reading.problem).find("which is not a number"), std::string::npos) << text;
+  }
+  for (const char* text : {"", "  ", "0", "-0.4", "&H0", "12x"}) {
+    EXPECT_FALSE(read_handle(to_text(text)).not_a_number) << text;
+  }
 }
 
 constexpr std::optional<WindowHandle> kOutOfRange = std::nullopt;
