@@ -69,11 +69,7 @@ inline std::string case_name(std::string_view utf8) {
     }
     ++i;
   }
-  if (name.empty()) return "Empty";
-  // CMake's test discovery takes a name of digits alone for GoogleTest's case index and swaps
-  // in the printed parameter bytes, so such a name gets a word in front.
-  if (name.find_first_not_of("0123456789") == std::string::npos) return "Digits_" + name;
-  return name;
+  return name.empty() ? "Empty" : name;
 }
 
 // For INSTANTIATE_TEST_SUITE_P: names each case by its parameter's `text`.
