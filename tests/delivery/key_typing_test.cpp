@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct Typing {
   Text text;
   std::vector<TypedPress> presses;
 };
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
 
 class TypesWithTheModifiersDown : public ::testing::TestWithParam<Typing> {};
 

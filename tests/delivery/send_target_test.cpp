@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "delivery/send.h"
@@ -19,6 +20,7 @@ struct Reuse {
   const char* name;
   SimDesktop::WindowSpec now;  // what the handle names at the send
 };
+void PrintTo(const Reuse& r, std::ostream* os) { *os << r.name; }
 
 class AReusedHandle : public ::testing::TestWithParam<Reuse>, public Form1Fixture {};
 
