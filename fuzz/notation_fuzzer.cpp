@@ -109,7 +109,9 @@ std::optional<std::vector<Typed>> reading_of(const std::vector<char32_t>& cs) {
       // the next "}", and "{}" followed by anything but "}" or " " is empty.
       const std::size_t first = i + 1;
       if (first >= cs.size()) return std::nullopt;
-      if (cs[first] == U'}' && (first + 1 >= cs.size() || (cs[first + 1] != U'}' && cs[first + 1] != U' '))) {
+      const bool brace_follows =
+          first + 1 < cs.size() && (cs[first + 1] == U'}' || cs[first + 1] == U' ');
+      if (cs[first] == U'}' && !brace_follows) {
         return std::nullopt;
       }
       std::size_t close = first + 1;
@@ -167,8 +169,9 @@ std::optional<std::vector<TypedPress>> presses_of(const std::vector<Typed>& read
     const char32_t c = std::get<char32_t>(t.what);
     if (t.modifiers == 0) {
       if (c > 0xFFFF) {
-        out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)), 0});
-        out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), 0});
+        const char32_t offset = c - 0x10000;
+        out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xD800 + (offset >> 10)), 0});
+        out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)), 0});
       } else {
         out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(c), 0});
       }

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Typing{"PlainCharactersAsThemselves", u"a\u00e9", {unit(u'a'), unit(u'\u00e9')}},
         Typing{"SurrogatePairAsItsTwoUnits", u"\U0001F600", {unit(u'\xD83D'), unit(u'\xDE00')}},
-        Typing{"CharacterUnderModifierAsItsLayoutKey", u"^c+a", {key('c', kControl), key('a', kShift)}},
+        Typing{"CharacterUnderModifierAsItsLayoutKey", u"^c+a",
+               {key('c', kControl), key('a', kShift)}},
         Typing{"CapitalUnderCtrlAddsTheLayoutsShift", u"^A%!",
                {key('a', kControl | kShift), key('1', kAlt | kShift)}},
         Typing{"NamedKeyUnderModifiers", u"+^{LEFT 2}~",
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReleasesAfterACut, AreTheKeysStillDownAfterAnyEvent) {
   // Modifiers, characters typed as themselves (two units for a pair), layout keys and named
   // keys, each left down by some cut.
-  for (const Text& text : {Text(u"a^(bc)d"), Text(u"x\U0001F600y"), Text(u"^A+{LEFT 2}%(1+(2))z")}) {
+  for (const Text& text :
+       {Text(u"a^(bc)d"), Text(u"x\U0001F600y"), Text(u"^A+{LEFT 2}%(1+(2))z")}) {
     for (const delivery::Segment& segment : segments_of(text, delivery::kSegmentEvents)) {
       KeyModel keyboard;
       for (std::size_t cut = 0; cut <= segment.size(); ++cut) {

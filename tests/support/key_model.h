@@ -60,7 +60,9 @@ class KeyModel {
   // first.
   std::vector<delivery::KeyEvent> releases_owed() const {
     std::vector<delivery::KeyEvent> ups;
-    for (auto it = down_.rbegin(); it != down_.rend(); ++it) ups.push_back({it->kind, true, it->value});
+    for (auto it = down_.rbegin(); it != down_.rend(); ++it) {
+      ups.push_back({it->kind, true, it->value});
+    }
     return ups;
   }
 
