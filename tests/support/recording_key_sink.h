@@ -11,9 +11,12 @@
 
 namespace keyrelay::testing {
 
+using delivery::Accepted;
+using delivery::KeySink;
+
 class RecordingKeySink : public KeySink {
  public:
-  std::size_t send(std::span<const delivery::KeyEvent> events) override;
+  Accepted send(std::span<const delivery::KeyEvent> events) override;
   // The layout code is the key's unshifted character ('a' for "A", '1' for "!").
   std::optional<delivery::LayoutKey> layout_key(char32_t character) override;
   void wait(int milliseconds) override;
