@@ -12,13 +12,13 @@ using K = ControlKind;
 constexpr int kKey = 495;      // a key button is square unless stated
 constexpr int kKeyPitch = 720;  // left edges of neighbouring keys
 
-struct KeyRow {
+struct ButtonRow {  // a row of square keys, evenly spaced
   int top;
   int first_command;
   int last_command;
   int first_left;
 };
-constexpr std::array<KeyRow, 4> kKeyRows{{
+constexpr std::array<ButtonRow, 4> kButtonRows{{
     {1680, 39, 50, 360},
     {2400, 1, 13, 600},
     {3120, 15, 25, 1320},
@@ -56,7 +56,7 @@ constexpr ControlSpec key_spec(int command) {
                     key != nullptr ? key->caption : u"COPY TO CLIPBOARD", command,
                     command == 45 ? FontRole::TimesNewRoman825 : FontRole::Default, command,
                     key != nullptr ? Action::ComposeKey : Action::CopyToClipboard};
-  for (const KeyRow& row : kKeyRows) {
+  for (const ButtonRow& row : kButtonRows) {
     if (command >= row.first_command && command <= row.last_command) {
       entry.left = row.first_left + (command - row.first_command) * kKeyPitch;
       entry.top = row.top;
