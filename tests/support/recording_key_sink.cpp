@@ -12,7 +12,7 @@ Accepted RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
     *accept_limit -= take;
   }
   accepted.insert(accepted.end(), events.begin(), events.begin() + static_cast<std::ptrdiff_t>(take));
-  return {take, {}};
+  return {take, take < events.size() ? refusal_reason : Text()};
 }
 
 std::optional<delivery::LayoutKey> RecordingKeySink::layout_key(char32_t c) {
