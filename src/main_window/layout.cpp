@@ -51,11 +51,16 @@ constexpr std::string_view kCommandNames[] = {
 };
 
 constexpr ControlSpec key_spec(int command) {
-  const keyboard::KeyRow* key = keyboard::find_key(command);
-  ControlSpec entry{kCommandNames[command], K::Button, 0, 0, kKey, kKey,
-                    key != nullptr ? key->caption : u"COPY TO CLIPBOARD", command,
-                    command == 45 ? FontRole::TimesNewRoman825 : FontRole::Default, command,
-                    key != nullptr ? Action::ComposeKey : Action::CopyToClipboard};
+  // Every CommandN but COPY TO CLIPBOARD composes; its caption is in its key row.
+  ControlSpec entry{kCommandNames[command], K::Button, 0, 0, kKey, kKey, u"COPY TO CLIPBOARD",
+                    command, command == 45 ? FontRole::TimesNewRoman825 : FontRole::Default,
+                    command, Action::CopyToClipboard};
+  for (const keyboard::KeyRow& key : keyboard::kKeyRows) {
+    if (key.command == command) {
+      entry.caption = key.caption;
+      entry.action = Action::ComposeKey;
+    }
+  }
   for (const ButtonRow& row : kButtonRows) {
     if (command >= row.first_command && command <= row.last_command) {
       entry.left = row.first_left + (command - row.first_command) * kKeyPitch;
