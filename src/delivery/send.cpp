@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/message.h"
 #include "delivery/clipboard.h"
 #include "delivery/handle_text.h"
 #include "delivery/key_events.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
-#include "core/message.h"
 #include "window_access/raise.h"
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
