@@ -1,38 +1,199 @@
 // Any text in the composition box: the notation parser and the key events built from its
-// strokes. Beyond no crash, hang or sanitizer report: a refused text says where, an accepted
-// one stays within the bound of strokes, and every segment of key events, whole or cut off
-// anywhere and followed by its releases, leaves no key held down.
+// strokes. Beyond no crash, hang or sanitizer report: a refused text says where; an accepted
+// one stays within the bound of strokes and is what a reading of the notation written here,
+// apart from the parser, makes of it; and its key events, played on a model keyboard
+// (support/key_model.h), press each key the reading asks for with exactly the modifiers it
+// asks for, never press a key twice or release one that is up, leave nothing down at the end
+// of a segment, and, cut off after any event, owe the releases of exactly the keys still down.
+// Characters go by the typing mode and a small layout with AltGr and a dead key, as a send
+// types them; and a send's whole run on the model keyboard, begun with modifiers held and Caps
+// Lock on and cut off anywhere, leaves nothing down and Caps Lock as it was.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
 
+#include "delivery/clean_keyboard.h"
 #include "delivery/key_events.h"
 #include "delivery/layout_table.h"
 #include "delivery/notation.h"
 #include "fuzz_text.h"
+#include "support/key_model.h"
 
 using namespace keyrelay;
 using namespace keyrelay::delivery;
+using keyrelay::testing::KeyModel;
+using keyrelay::testing::TypedPress;
 
 namespace {
 
-std::size_t characters(const Text& text) {
-  std::size_t count = 0;
+// Code points; a surrogate without its other half is one of its own.
+std::vector<char32_t> code_points(const Text& text) {
+  std::vector<char32_t> out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else {
+      out.push_back(c);
     }
-    ++count;
   }
-  return count;
+  return out;
+}
+
+using What = decltype(Stroke::what);
+
+struct Typed {
+  What what;
+  Modifiers modifiers;
+};
+
+bool is_delay(std::span<const char32_t> name) {
+  constexpr char32_t kDelay[] = U"DELAY";
+  if (name.size() != 5) return false;
+  for (std::size_t k = 0; k < 5; ++k) {
+    if ((name[k] >= U'a' && name[k] <= U'z' ? name[k] - 32 : name[k]) != kDelay[k]) return false;
+  }
+  return true;
+}
+
+std::optional<Key> named(std::span<const char32_t> name) {
+  for (const KeyName& entry : key_names()) {
+    if (entry.name.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size()) {
+      const char32_t c = name[k] >= U'a' && name[k] <= U'z' ? name[k] - 32 : name[k];
+      if (c != static_cast<unsigned char>(entry.name[k])) break;
+      ++k;
+    }
+    if (k == name.size()) return entry.key;
+  }
+  return std::nullopt;
+}
+
+What as_typed(char32_t c) {
+  if (c == U'\r' || c == U'\n') return Key::Enter;
+  if (c == U'\t') return Key::Tab;
+  return c;
+}
+
+// What the notation types, each key with the modifiers held for it: a modifier sign holds for
+// the next key, a group holds what was held where it opened (its outer groups' modifiers and
+// the signs just before it) for each of its keys. Nothing when the text is refused.
+std::optional<std::vector<Typed>> reading_of(const std::vector<char32_t>& cs) {
+  std::vector<Typed> out;
+  std::vector<Modifiers> open_groups;
+  Modifiers signs = 0;
+  const auto held = [&] {
+    return static_cast<Modifiers>((open_groups.empty() ? 0 : open_groups.back()) | signs);
+  };
+  const auto type = [&](What what, std::size_t times) {
+    if (out.size() + times > kMaxStrokes) return false;
+    out.insert(out.end(), times, Typed{what, held()});
+    signs = 0;
+    return true;
+  };
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const char32_t c = cs[i];
+    bool typed = true;
+    if (c == U'+') {
+      signs |= kShift;
+    } else if (c == U'^') {
+      signs |= kControl;
+    } else if (c == U'%') {
+      signs |= kAlt;
+    } else if (c == U'(') {
+      open_groups.push_back(held());
+      signs = 0;
+    } else if (c == U')') {
+      if (signs != 0 || open_groups.empty()) return std::nullopt;
+      open_groups.pop_back();
+    } else if (c == U'}') {
+      return std::nullopt;
+    } else if (c == U'~') {
+      typed = type(Key::Enter, 1);
+    } else if (c == U'\r') {
+      if (i + 1 < cs.size() && cs[i + 1] == U'\n') ++i;
+      typed = type(Key::Enter, 1);
+    } else if (c == U'{') {
+      // The character after "{" is always content, so "{}}" is a brace; the content runs to
+      // the next "}", and "{}" followed by anything but "}" or " " is empty.
+      const std::size_t first = i + 1;
+      if (first >= cs.size()) return std::nullopt;
+      const bool brace_follows =
+          first + 1 < cs.size() && (cs[first + 1] == U'}' || cs[first + 1] == U' ');
+      if (cs[first] == U'}' && !brace_follows) {
+        return std::nullopt;
+      }
+      std::size_t close = first + 1;
+      while (close < cs.size() && cs[close] != U'}') ++close;
+      if (close >= cs.size()) return std::nullopt;
+      std::size_t space = first + 1;
+      while (space < close && cs[space] != U' ') ++space;
+      // "{DELAY n}": a pause of n milliseconds, 0 to 60000, and no key for a modifier to hold.
+      if (is_delay(std::span<const char32_t>(cs.data() + first, space - first))) {
+        if (space + 1 >= close || signs != 0) return std::nullopt;
+        std::size_t ms = 0;
+        for (std::size_t k = space + 1; k < close; ++k) {
+          if (cs[k] < U'0' || cs[k] > U'9') return std::nullopt;
+          ms = ms * 10 + (cs[k] - U'0');
+          if (ms > static_cast<std::size_t>(kMaxDelayMs)) return std::nullopt;
+        }
+        if (!type(Pause{static_cast<std::uint16_t>(ms)}, 1)) return std::nullopt;
+        i = close;
+        continue;
+      }
+      std::size_t times = 1;
+      if (space < close) {
+        if (space + 1 == close) return std::nullopt;
+        times = 0;
+        for (std::size_t k = space + 1; k < close; ++k) {
+          if (cs[k] < U'0' || cs[k] > U'9') return std::nullopt;
+          times = times * 10 + (cs[k] - U'0');
+          if (times > kMaxStrokes) return std::nullopt;
+        }
+      }
+      const std::span<const char32_t> name(cs.data() + first, space - first);
+      What what = as_typed(name[0]);
+      if (name.size() > 1) {
+        const std::optional<Key> key = named(name);
+        if (!key) return std::nullopt;
+        what = *key;
+      }
+      typed = type(what, times);
+      i = close;
+    } else {
+      typed = type(as_typed(c), 1);
+    }
+    if (!typed) return std::nullopt;
+  }
+  if (signs != 0 || !open_groups.empty()) return std::nullopt;
+  return out;
 }
 
 // A small layout: letters and digits have keys, capitals need Shift, "@" needs AltGr
-// (Ctrl+Alt), and "^" comes from a dead key followed by Space.
+// (Ctrl+Alt), "^" is a dead key whose character comes with Space after it, and Space is a key.
+struct SmallKey {
+  std::uint16_t code;
+  Modifiers shift_state;
+  bool dead;
+};
+std::optional<SmallKey> small_layout(char32_t c) {
+  if (c >= U'a' && c <= U'z') return SmallKey{static_cast<std::uint16_t>(c), 0, false};
+  if (c >= U'A' && c <= U'Z') return SmallKey{static_cast<std::uint16_t>(c + 32), kShift, false};
+  if (c >= U'0' && c <= U'9') return SmallKey{static_cast<std::uint16_t>(c), 0, false};
+  if (c == U' ') return SmallKey{' ', 0, false};
+  if (c == U'@') return SmallKey{'q', kControl | kAlt, false};
+  if (c == U'^') return SmallKey{0xDC, 0, true};
+  return std::nullopt;
+}
+
+// The same layout as the platform would describe it, key by key, for the table.
 class SmallLayout : public LayoutProbe {
  public:
   SmallLayout() {
@@ -43,26 +204,23 @@ class SmallLayout : public LayoutProbe {
   }
   std::span<const std::uint16_t> keys() override { return keys_; }
   KeyAnswer press(std::uint16_t code, Modifiers modifiers) override {
-    const auto chars = [](char16_t c) { return KeyAnswer{KeyAnswer::Kind::Characters, Text(1, c)}; };
-    if (code == 0xDC && modifiers == 0) return {KeyAnswer::Kind::Dead, u"^"};
-    if (code >= 'a' && code <= 'z') {
-      if (modifiers == 0) return chars(static_cast<char16_t>(code));
-      if (modifiers == kShift) return chars(static_cast<char16_t>(code - 32));
-      if (code == 'q' && modifiers == (kControl | kAlt)) return chars(u'@');
-    }
-    if (((code >= '0' && code <= '9') || code == ' ') && modifiers == 0) {
-      return chars(static_cast<char16_t>(code));
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+      const std::optional<SmallKey> key = small_layout(c);
+      if (key && key->code == code && key->shift_state == modifiers) {
+        return {key->dead ? KeyAnswer::Kind::Dead : KeyAnswer::Kind::Characters,
+                Text(1, static_cast<char16_t>(c))};
+      }
     }
     return {};
   }
-  std::uint16_t scan_code(std::uint16_t code) override { return code; }
+  std::uint16_t scan_code(std::uint16_t code) override { return static_cast<std::uint16_t>(code + 0x100); }
   std::uint16_t space_code() override { return ' '; }
 
  private:
   std::vector<std::uint16_t> keys_;
 };
 
-const LayoutTable& layout() {
+const LayoutTable& layout_table() {
   static const LayoutTable table = [] {
     SmallLayout probe;
     return LayoutTable::build(probe);
@@ -70,52 +228,143 @@ const LayoutTable& layout() {
   return table;
 }
 
-bool nothing_held(std::span<const KeyEvent> events) {
-  return releases_after(events, events.size()).empty();
+// The key presses that type `reading` in `typing`'s mode: a named key as itself; a character
+// under a modifier as its layout key with the layout's own modifiers added; a character alone
+// as its UTF-16 units in Characters only mode or while the input method is open, else as its
+// layout key (a dead key's then Space) and, outside Keys only mode, as its units where the
+// layout has no key. Nothing when the text cannot be typed so.
+std::optional<std::vector<TypedPress>> presses_of(const std::vector<Typed>& reading,
+                                                  const Typing& typing) {
+  std::vector<TypedPress> out;
+  const auto layout_press = [&](const SmallKey& key, Modifiers held) {
+    out.push_back({KeyEvent::Kind::Layout, key.code, static_cast<Modifiers>(held | key.shift_state)});
+    if (key.dead) out.push_back({KeyEvent::Kind::Layout, ' ', held});
+  };
+  for (const Typed& t : reading) {
+    if (std::holds_alternative<Pause>(t.what)) continue;
+    if (const Key* key = std::get_if<Key>(&t.what)) {
+      out.push_back({KeyEvent::Kind::Named, static_cast<std::uint16_t>(*key), t.modifiers});
+      continue;
+    }
+    const char32_t c = std::get<char32_t>(t.what);
+    const std::optional<SmallKey> where = small_layout(c);
+    if (t.modifiers != 0) {
+      if (!where || where->dead) return std::nullopt;
+      layout_press(*where, t.modifiers);
+      continue;
+    }
+    const bool as_key = typing.mode == TypingMode::KeysOnly ||
+                        (typing.mode == TypingMode::Automatic && !typing.ime_open);
+    if (as_key && where) {
+      layout_press(*where, 0);
+      continue;
+    }
+    if (typing.mode == TypingMode::KeysOnly) return std::nullopt;
+    if (c > 0xFFFF) {
+      const char32_t offset = c - 0x10000;
+      out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xD800 + (offset >> 10)), 0});
+      out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)), 0});
+    } else {
+      out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(c), 0});
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Text text = fuzz::text_from_bytes(data, size);
+  const std::vector<char32_t> cs = code_points(text);
   const Notation notation = parse_notation(text);
-  const std::size_t count = characters(text);
+  const std::optional<std::vector<Typed>> reading = reading_of(cs);
 
   if (notation.error) {
     KEYRELAY_FUZZ_CHECK(notation.strokes.empty());
-    KEYRELAY_FUZZ_CHECK(notation.error->position >= 1 && notation.error->position <= count);
+    KEYRELAY_FUZZ_CHECK(notation.error->position >= 1 && notation.error->position <= cs.size());
     KEYRELAY_FUZZ_CHECK(!notation.error->message.empty());
+    KEYRELAY_FUZZ_CHECK(!reading.has_value());
     return 0;
   }
+  KEYRELAY_FUZZ_CHECK(reading.has_value());
   KEYRELAY_FUZZ_CHECK(notation.strokes.size() <= kMaxStrokes);
-  for (const Stroke& stroke : notation.strokes) {
-    KEYRELAY_FUZZ_CHECK(stroke.position >= 1 && stroke.position <= count);
-    KEYRELAY_FUZZ_CHECK((stroke.modifiers & ~(kShift | kControl | kAlt)) == 0);
+  KEYRELAY_FUZZ_CHECK(notation.strokes.size() == reading->size());
+  for (std::size_t k = 0; k < notation.strokes.size(); ++k) {
+    const Stroke& stroke = notation.strokes[k];
+    KEYRELAY_FUZZ_CHECK(stroke.position >= 1 && stroke.position <= cs.size());
+    KEYRELAY_FUZZ_CHECK(stroke.what == (*reading)[k].what);
+    KEYRELAY_FUZZ_CHECK(stroke.modifiers == (*reading)[k].modifiers);
   }
 
   // Small segments, so cuts and segment boundaries fall inside groups and repeats.
   const std::size_t segment_events = 1 + (size > 0 ? data[0] % 64 : 0);
-  const TypingMode modes[] = {TypingMode::Automatic, TypingMode::CharactersOnly,
-                              TypingMode::KeysOnly};
   const std::uint8_t choice = size > 1 ? data[1] : 0;
-  const Typing typing{modes[choice % 3], &layout(), (choice & 4) != 0};
+  constexpr TypingMode kModes[] = {TypingMode::Automatic, TypingMode::CharactersOnly,
+                                   TypingMode::KeysOnly};
+  const Typing typing{kModes[choice % 3], &layout_table(), (choice & 4) != 0};
   const Expansion expansion = expand(notation.strokes, typing, segment_events);
+  const std::optional<std::vector<TypedPress>> expected = presses_of(*reading, typing);
   if (expansion.error) {
     KEYRELAY_FUZZ_CHECK(expansion.segments.empty());
+    KEYRELAY_FUZZ_CHECK(!expected.has_value());
     return 0;
   }
-  std::size_t cut_seed = size > 1 ? data[size - 1] : 0;
+  KEYRELAY_FUZZ_CHECK(expected.has_value());
+
+  // One keyboard for the whole text, for what it types. Each segment starts and must end with
+  // nothing down, so after every event of one, releases_after must owe exactly what is down.
+  KeyModel keyboard;
   for (const Segment& segment : expansion.segments) {
     KEYRELAY_FUZZ_CHECK(!segment.empty());
-    KEYRELAY_FUZZ_CHECK(nothing_held(segment));
-    // The system took only the first `cut` events: what it then gets released must leave
-    // nothing down.
-    const std::size_t cut = cut_seed++ % (segment.size() + 1);
-    std::vector<KeyEvent> sent(segment.begin(), segment.begin() + static_cast<std::ptrdiff_t>(cut));
-    const std::vector<KeyEvent> releases = releases_after(segment, cut);
-    for (const KeyEvent& release : releases) KEYRELAY_FUZZ_CHECK(release.up);
-    sent.insert(sent.end(), releases.begin(), releases.end());
-    KEYRELAY_FUZZ_CHECK(nothing_held(sent));
+    if (segment[0].kind == KeyEvent::Kind::Pause) {
+      KEYRELAY_FUZZ_CHECK(segment.size() == 1);
+      continue;
+    }
+    for (std::size_t k = 0; k < segment.size(); ++k) {
+      KEYRELAY_FUZZ_CHECK(releases_after(segment, k) == keyboard.releases_owed());
+      KEYRELAY_FUZZ_CHECK(keyboard.feed(segment[k]));
+    }
+    KEYRELAY_FUZZ_CHECK(keyboard.nothing_down());
+    KEYRELAY_FUZZ_CHECK(releases_after(segment, segment.size()).empty());
   }
+  KEYRELAY_FUZZ_CHECK(keyboard.presses() == *expected);
+
+  // A whole send on a keyboard found with modifiers held and perhaps Caps Lock on: the held
+  // keys let go of, Caps Lock off, the segments, and cut off after any event, the releases of
+  // what that left down; then Caps Lock on again. Nothing may be down at the end, and Caps Lock
+  // must be as the user had it.
+  const std::uint8_t found = size > 2 ? data[2] : 0;
+  KeyboardState before;
+  before.caps_lock = (found & 1) != 0;
+  constexpr HeldKey kHeld[] = {HeldKey::LeftShift, HeldKey::RightControl, HeldKey::LeftAlt,
+                               HeldKey::RightWin};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (found & (2u << k)) before.held.push_back(kHeld[k]);
+  }
+  std::vector<KeyEvent> held_down;
+  for (const HeldKey key : before.held) held_down.push_back(held_event(key, false));
+  KeyModel user(held_down, before.caps_lock);
+  std::vector<KeyEvent> run = releases_of_held(before);
+  if (before.caps_lock) {
+    const std::vector<KeyEvent> toggle = caps_lock_toggle();
+    run.insert(run.end(), toggle.begin(), toggle.end());
+  }
+  for (const KeyEvent& event : run) KEYRELAY_FUZZ_CHECK(user.feed(event));
+  KEYRELAY_FUZZ_CHECK(user.nothing_down());
+  KEYRELAY_FUZZ_CHECK(!user.caps_lock());
+  std::size_t cut_at = size > 3 ? data[3] % (expansion.segments.size() + 1) : 0;
+  for (const Segment& segment : expansion.segments) {
+    if (segment[0].kind == KeyEvent::Kind::Pause) continue;
+    const std::size_t cut = cut_at == 0 ? (size > 4 ? data[4] % (segment.size() + 1) : 0)
+                                        : segment.size();
+    for (std::size_t k = 0; k < cut; ++k) KEYRELAY_FUZZ_CHECK(user.feed(segment[k]));
+    for (const KeyEvent& up : releases_after(segment, cut)) KEYRELAY_FUZZ_CHECK(user.feed(up));
+    if (cut_at-- == 0) break;
+  }
+  if (before.caps_lock) {
+    for (const KeyEvent& event : caps_lock_toggle()) KEYRELAY_FUZZ_CHECK(user.feed(event));
+  }
+  KEYRELAY_FUZZ_CHECK(user.nothing_down());
+  KEYRELAY_FUZZ_CHECK(user.caps_lock() == before.caps_lock);
   return 0;
 }

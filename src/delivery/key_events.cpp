@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "delivery/text_building.h"
+#include "core/message.h"
 
 namespace keyrelay::delivery {
 namespace {

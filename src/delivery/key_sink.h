@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "core/types.h"
+#include "delivery/clean_keyboard.h"
 #include "delivery/key_events.h"
 #include "delivery/layout_table.h"
 
@@ -19,15 +19,13 @@ struct TargetKeyboard {
   bool ime_open = false;  // its input method is open and would convert typed keys
 };
 
-// The user's keyboard as the send finds it.
-struct KeyboardState {
-  bool caps_lock = false;
-  std::vector<HeldKey> held;  // modifier keys down at this moment (a hand on the keyboard)
+// What the system took of one batch.
+struct Accepted {
+  std::size_t count = 0;  // from the front; all of them on success
+  // When fewer than all were taken: the system's reason, read at the call that refused them
+  // (empty when the system gave none).
+  Text failure;
 };
-
-}  // namespace keyrelay::delivery
-
-namespace keyrelay {
 
 class KeySink {
  public:
@@ -36,15 +34,15 @@ class KeySink {
   KeySink(const KeySink&) = delete;
   KeySink& operator=(const KeySink&) = delete;
 
-  // Queues the events as one batch, without waiting for the target to process them. Returns
-  // how many the system accepted, from the front; all of them on success. Never given a pause.
-  virtual std::size_t send(std::span<const delivery::KeyEvent> events) = 0;
+  // Queues the events as one batch, without waiting for the target to process them. Never
+  // given a pause.
+  virtual Accepted send(std::span<const KeyEvent> events) = 0;
 
   // The keyboard layout and input method of the thread that owns `target`.
-  virtual delivery::TargetKeyboard keyboard_of(WindowHandle target) = 0;
+  virtual TargetKeyboard keyboard_of(WindowHandle target) = 0;
 
   // Caps Lock and the modifier keys held down, as keyrelay's thread sees them now.
-  virtual delivery::KeyboardState keyboard_state() = 0;
+  virtual KeyboardState keyboard_state() = 0;
 
   // Lets `milliseconds` pass while this thread keeps answering the messages other windows
   // send it (an activation needs that), without running any of the user's own input.
@@ -55,4 +53,4 @@ class KeySink {
   virtual bool pause(int milliseconds) = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::delivery

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "delivery/text_building.h"
+#include "core/message.h"
 
 namespace keyrelay::delivery {
 namespace {

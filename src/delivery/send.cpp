@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/message.h"
+#include "delivery/clean_keyboard.h"
 #include "delivery/clipboard.h"
 #include "delivery/handle_text.h"
 #include "delivery/key_events.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
-#include "delivery/text_building.h"
+#include "window_access/raise.h"
 #include "window_access/window.h"
+#include "window_access/window_identity.h"
 #include "window_access/window_system.h"
 
 namespace keyrelay::delivery {
 namespace {
+
+using window_access::in_front;
+using window_access::kIntegrityUnknown;
+using window_access::WindowSystem;
 
 SendResult refused(Text problem) {
   return {SendResult::Outcome::Refused, std::move(problem), 0};
@@ -100,7 +107,7 @@ constexpr int kReleaseTries = 10;
 std::vector<KeyEvent> release(KeySink& keys, std::vector<KeyEvent> ups) {
   for (int attempt = 0; attempt < kReleaseTries && !ups.empty(); ++attempt) {
     if (attempt > 0) keys.wait(kForegroundPollMs);
-    const std::size_t taken = std::min(keys.send(ups), ups.size());
+    const std::size_t taken = std::min(keys.send(ups).count, ups.size());
     ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(taken));
   }
   return ups;
@@ -130,21 +137,7 @@ Text held_keys(const std::vector<KeyEvent>& ups) {
   return names;
 }
 
-bool in_front(WindowHandle handle, WindowSystem& windows) {
-  const WindowHandle foreground = windows.foreground_window();
-  if (foreground == 0) return false;
-  return foreground == handle || foreground == windows.root_of(handle);
-}
-
 }  // namespace
-
-WindowIdentity identify(WindowHandle handle, WindowSystem& windows) {
-  WindowIdentity identity{handle, windows.process_of(handle), {}};
-  char16_t buffer[256]{};
-  const int length = windows.class_name(handle, buffer, 256);
-  if (length > 0) identity.class_name.assign(buffer, static_cast<std::size_t>(length));
-  return identity;
-}
 
 namespace {
 
@@ -188,9 +181,9 @@ class Typist {
         typed_ = expansion_.strokes_done[i];
         continue;
       }
-      const std::size_t accepted = services_.keys.send(segment);
-      result_.events_sent += std::min(accepted, segment.size());
-      if (accepted < segment.size()) return cut_short(segment, accepted);
+      const Accepted taken = services_.keys.send(segment);
+      result_.events_sent += std::min(taken.count, segment.size());
+      if (taken.count < segment.size()) return cut_short(segment, taken);
       typed_ = expansion_.strokes_done[i];
       if (options_.key_delay_ms > 0 && i + 1 < expansion_.segments.size()) {
         if (services_.keys.pause(options_.key_delay_ms)) return stopped_by_user();
@@ -200,25 +193,11 @@ class Typist {
   }
 
  private:
-  // Let go of the modifiers the user still holds, so "abc" does not arrive as Ctrl+A..., and
-  // take Caps Lock out of play. A held Alt or Windows key released alone would open the
-  // target's menu or the Start menu; a key no layout assigns, pressed first, prevents that.
+  // Lets go of the modifiers the user still holds and takes Caps Lock out of play.
   bool clean_keyboard(const KeyboardState& state) {
-    std::vector<KeyEvent> events;
-    const bool menu_key = std::any_of(state.held.begin(), state.held.end(), [](HeldKey k) {
-      return k == HeldKey::LeftAlt || k == HeldKey::RightAlt || k == HeldKey::LeftWin ||
-             k == HeldKey::RightWin;
-    });
-    if (menu_key) {
-      events.push_back(held_event(HeldKey::Mask, false));
-      events.push_back(held_event(HeldKey::Mask, true));
-    }
-    for (const HeldKey key : state.held) events.push_back(held_event(key, true));
-    if (!hand_over(std::move(events))) return false;
+    if (!hand_over(releases_of_held(state))) return false;
     if (!state.caps_lock) return true;
-    if (!hand_over({named_event(Key::CapsLock, false), named_event(Key::CapsLock, true)})) {
-      return false;
-    }
+    if (!hand_over(caps_lock_toggle())) return false;
     caps_off_ = true;
     return true;
   }
@@ -234,9 +213,7 @@ class Typist {
   void restore_keyboard() {
     if (!caps_off_) return;
     caps_off_ = false;
-    const std::vector<KeyEvent> refused =
-        release(services_.keys, {named_event(Key::CapsLock, false), named_event(Key::CapsLock, true)});
-    if (!refused.empty()) caps_lost_ = true;
+    if (!release(services_.keys, caps_lock_toggle()).empty()) caps_lost_ = true;
   }
 
   void show_progress() {
@@ -284,13 +261,16 @@ class Typist {
                             << rest_after_typed() << ".");
   }
 
-  SendResult cut_short(const Segment& segment, std::size_t accepted) {
-    still_down_ = release(services_.keys, releases_after(segment, accepted));
-    return finish(SendResult::Outcome::CutShort,
-                  Message() << "Only part of the text was typed: the system accepted "
-                            << result_.events_sent << " of " << total_events_
-                            << " key events, perhaps because another program blocks input. "
-                               "Check what arrived in the window before sending again.");
+  SendResult cut_short(const Segment& segment, const Accepted& taken) {
+    still_down_ = release(services_.keys, releases_after(segment, taken.count));
+    Text problem = Message() << "Only part of the text was typed: the system accepted "
+                             << result_.events_sent << " of " << total_events_
+                             << " key events, perhaps because another program blocks input. "
+                                "Check what arrived in the window before sending again.";
+    if (!taken.failure.empty()) {
+      problem = Message() << problem << " The system said: " << taken.failure << ".";
+    }
+    return finish(SendResult::Outcome::CutShort, std::move(problem));
   }
 
   SendResult finish(SendResult::Outcome outcome, Text problem) {
@@ -340,7 +320,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     return refused(std::move(problem));
   }
   if (picked != nullptr && picked->handle == handle) {
-    const WindowIdentity now = identify(handle, services.windows);
+    const WindowIdentity now = window_access::identify(handle, services.windows);
     if (now.process != picked->process || now.class_name != picked->class_name) {
       return refused(Message() << "The window picked with the handle " << handle
                                << " has closed, and the handle now names another window, so "
@@ -366,13 +346,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   const KeyboardState before = services.keys.keyboard_state();
 
   services.target.hwnd = handle;
-  services.target.BringToTop();
-  // For a child window Windows raises and activates its top-level window as well; not every
-  // window manager does (Wine only reorders the child), so the top-level window is raised too.
-  const WindowHandle root = services.windows.root_of(handle);
-  if (root != 0 && root != handle && !in_front(handle, services.windows)) {
-    services.windows.bring_to_top(root);
-  }
+  window_access::raise(services.target, services.windows);
   for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
     if (waited >= kForegroundWaitMs) {
       return refused(Message() << "The window " << handle

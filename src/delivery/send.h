@@ -9,15 +9,18 @@
 
 #include "core/types.h"
 #include "delivery/send_options.h"
+#include "window_access/window_identity.h"
 
-namespace keyrelay {
-class Clipboard;
-class KeySink;
+namespace keyrelay::window_access {
 class Window;
 class WindowSystem;
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access
 
 namespace keyrelay::delivery {
+
+class Clipboard;
+class KeySink;
+using window_access::WindowIdentity;
 
 // How long the target may take to become the foreground window after it is raised, and how
 // often that is looked at.
@@ -41,29 +44,18 @@ struct SendResult {
 inline constexpr int kLongSendMs = 3000;
 
 struct SendServices {
-  WindowSystem& windows;
+  window_access::WindowSystem& windows;
   KeySink& keys;
-  Window& target;  // re-pointed at the handle read from the handle box
+  window_access::Window& target;  // re-pointed at the handle read from the handle box
   // Where a long send shows its progress ("typed 20 of 300"); called with an empty text when
   // it ends. Optional.
   std::function<void(const Text&)> progress = {};
-};
-
-// What the window had when it was picked in the list: a handle freed by a closed window can
-// come back naming another program's window, which must not get the keys meant for the first.
-struct WindowIdentity {
-  WindowHandle handle = 0;
-  std::uint32_t process = 0;
-  Text class_name;
 };
 
 // With `picked`, a handle equal to the picked one must still name a window of the same program
 // and class.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
                      const WindowIdentity* picked = nullptr, const SendOptions& options = {});
-
-// The identity of the window `handle` names now.
-WindowIdentity identify(WindowHandle handle, WindowSystem& windows);
 
 // Empty when copied; otherwise the message for the user.
 Text copy_text(TextView text, Clipboard& clipboard);

@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay {
+namespace keyrelay::main_window {
 
 class TextBox {
  public:
@@ -61,4 +61,4 @@ class Notifier {
   virtual void set_title(TextView title) = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

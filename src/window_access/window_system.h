@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 
 struct Rect {
   std::int32_t left = 0;
@@ -78,4 +78,4 @@ class WindowSystem {
   virtual std::int32_t own_integrity_level() = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

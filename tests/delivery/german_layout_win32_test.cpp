@@ -18,8 +18,8 @@
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "platform/win32/wide_text.h"
 #include "e2e/app_driver.h"
-#include "main_window/win32/controls_win32.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"
 #include "window_access/window.h"
@@ -28,18 +28,24 @@
 namespace keyrelay::testing {
 namespace {
 
+using delivery::KeySink;
+using platform::win32::from_wide;
+using window_access::Window;
+using window_access::WindowSystem;
+using window_access::win32::from_hwnd;
+
 using delivery::SendResult;
 
 class GermanLayoutWin32Test : public ::testing::Test {
  public:
   SendResult send(HWND target, const std::wstring& text) {
     Window window(*windows_);
-    const Text handle = to_text(std::to_string(win32::from_hwnd(target)));
-    return delivery::send_text(handle, win32::from_wide(text), {*windows_, *keys_, window});
+    const Text handle = to_text(std::to_string(from_hwnd(target)));
+    return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window});
   }
 
-  std::unique_ptr<WindowSystem> windows_ = win32::make_window_system();
-  std::unique_ptr<KeySink> keys_ = win32::make_key_sink();
+  std::unique_ptr<WindowSystem> windows_ = window_access::win32::make_window_system();
+  std::unique_ptr<KeySink> keys_ = delivery::win32::make_key_sink();
 };
 
 TEST_F(GermanLayoutWin32Test, TheDisplayMapsKeysTheGermanWay) {
@@ -61,7 +67,7 @@ TEST_F(GermanLayoutWin32Test, LettersAndUmlautsArriveExactlyInATargetThatTakesOn
     EXPECT_EQ(target->chars(), text);
     // Each came as a real key: no Unicode packet was among the keys the window saw.
     for (const TargetEvent& e : target->events()) {
-      EXPECT_NE(e.value, unsigned{VK_PACKET}) << "in " << to_utf8(win32::from_wide(text));
+      EXPECT_NE(e.value, unsigned{VK_PACKET}) << "in " << to_utf8(from_wide(text));
     }
   }
 }

@@ -12,11 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "main_window/win32/controls_win32.h"
 
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 #include "target/target_client.h"
@@ -25,6 +25,12 @@
 
 namespace keyrelay::testing {
 namespace {
+
+using delivery::KeySink;
+using platform::win32::from_wide;
+using window_access::Window;
+using window_access::WindowSystem;
+using window_access::win32::from_hwnd;
 
 using delivery::SendOptions;
 using delivery::SendResult;
@@ -82,14 +88,14 @@ class TypingWin32Test : public ::testing::Test {
 
   SendResult send(HWND target, const std::wstring& text, const SendOptions& options = {}) {
     Window window(*windows_);
-    const Text handle = to_text(std::to_string(win32::from_hwnd(target)));
-    return delivery::send_text(handle, win32::from_wide(text), {*windows_, *keys_, window},
+    const Text handle = to_text(std::to_string(from_hwnd(target)));
+    return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window},
                                nullptr, options);
   }
 
   static TargetProcess* keys_only_;
-  std::unique_ptr<WindowSystem> windows_ = win32::make_window_system();
-  std::unique_ptr<KeySink> keys_ = win32::make_key_sink();
+  std::unique_ptr<WindowSystem> windows_ = window_access::win32::make_window_system();
+  std::unique_ptr<KeySink> keys_ = delivery::win32::make_key_sink();
 };
 
 TargetProcess* TypingWin32Test::keys_only_ = nullptr;
@@ -110,7 +116,7 @@ TEST_F(TypingWin32Test, TextsOfTheUsLayoutArriveExactlyInATargetThatTakesOnlyRea
   for (const Case& c : cases) {
     keys_only_->clear();
     const SendResult result = send(keys_only_->window(), c.text);
-    EXPECT_EQ(result.problem, Text()) << to_utf8(win32::from_wide(c.text));
+    EXPECT_EQ(result.problem, Text()) << to_utf8(from_wide(c.text));
     const std::wstring expected = c.arrives;
     EXPECT_TRUE(keys_only_->wait_for_chars(expected.size(), 10000));
     keys_only_->wait_until_quiet(200);
@@ -138,7 +144,7 @@ TEST_F(TypingWin32Test, KeysOnlyModeRefusesACharacterTheLayoutLacksAndTypesNothi
 TEST_F(TypingWin32Test, AnOrdinaryTargetIsAtKeyrelaysOwnIntegrityLevel) {
   // Under Wine every program runs at one level; the refusal of a higher one is tested on the
   // simulated desktop.
-  const WindowHandle target = win32::from_hwnd(keys_only_->window());
+  const WindowHandle target = from_hwnd(keys_only_->window());
   EXPECT_EQ(windows_->integrity_level(target), windows_->own_integrity_level());
   EXPECT_EQ(send(keys_only_->window(), L"x").outcome, SendResult::Outcome::Typed);
 }
@@ -173,14 +179,14 @@ TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
     ASSERT_TRUE(main.ready());
     SetWindowTextW(main.control("Text1"), L"abc");
     SetWindowTextW(main.control("txtHwnd"),
-                   std::to_wstring(win32::from_hwnd(keys_only_->window())).c_str());
+                   std::to_wstring(from_hwnd(keys_only_->window())).c_str());
     ASSERT_TRUE(xdotool(std::wstring(L"keydown ") + held));
     pump_messages(100);
     main.click_button("cmdSendKeys");
     EXPECT_TRUE(keys_only_->wait_for_chars(3));
     keys_only_->wait_until_quiet(200);
     xdotool(std::wstring(L"keyup ") + held);
-    EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << to_utf8(win32::from_wide(held));
+    EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << to_utf8(from_wide(held));
     pump_messages(100);
     EXPECT_FALSE(any_modifier_down());
   }
@@ -250,7 +256,7 @@ TEST_F(TypingWin32Test, ALongSendShowsItsProgressInTheTitleAndStopsWhenKeyrelayI
   MessageBoxCloser boxes(main.hwnd());
   SetWindowTextW(main.control("Text1"), L"ab{DELAY 8000}cd");
   SetWindowTextW(main.control("txtHwnd"),
-                 std::to_wstring(win32::from_hwnd(keys_only_->window())).c_str());
+                 std::to_wstring(from_hwnd(keys_only_->window())).c_str());
   // From another thread, while the send waits in its pause: read the title (the pause answers
   // the messages other threads send), then click keyrelay's composition box.
   std::wstring title_during;
@@ -271,10 +277,10 @@ TEST_F(TypingWin32Test, ALongSendShowsItsProgressInTheTitleAndStopsWhenKeyrelayI
   EXPECT_EQ(title_during, L"Form1 - typing 2 of 4 characters; click here to stop");
   EXPECT_LT(took, 6000u) << "the click did not cut the pause short";
   ASSERT_FALSE(boxes.messages().empty());
-  EXPECT_NE(to_utf8(win32::from_wide(boxes.messages().front()))
+  EXPECT_NE(to_utf8(from_wide(boxes.messages().front()))
                 .find("you clicked keyrelay's window. 2 of 4 characters were typed"),
             std::string::npos)
-      << to_utf8(win32::from_wide(boxes.messages().front()));
+      << to_utf8(from_wide(boxes.messages().front()));
   EXPECT_EQ(text_of(main.hwnd()), L"Form1");
   keys_only_->wait_until_quiet(200);
   EXPECT_EQ(keys_only_->chars(), L"ab");

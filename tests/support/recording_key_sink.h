@@ -13,9 +13,12 @@
 
 namespace keyrelay::testing {
 
+using delivery::Accepted;
+using delivery::KeySink;
+
 class RecordingKeySink : public KeySink {
  public:
-  std::size_t send(std::span<const delivery::KeyEvent> events) override;
+  Accepted send(std::span<const delivery::KeyEvent> events) override;
   delivery::TargetKeyboard keyboard_of(WindowHandle target) override;
   delivery::KeyboardState keyboard_state() override { return state; }
   void wait(int milliseconds) override;
@@ -34,6 +37,8 @@ class RecordingKeySink : public KeySink {
   bool ime_open = false;
   std::vector<WindowHandle> layouts_asked;  // the windows keyboard_of was asked about
   delivery::KeyboardState state;
+  // The system's reason a batch cut short by accept_limit gives.
+  Text refusal_reason;
 
   int waited_ms = 0;
   std::vector<int> pauses;  // every pause() in order

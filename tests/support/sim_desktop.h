@@ -52,6 +52,13 @@
 
 namespace keyrelay::testing {
 
+using window_access::Rect;
+using window_access::Relation;
+using window_access::WindowSystem;
+using window_access::kIntegrityHigh;
+using window_access::kIntegrityMedium;
+using window_access::kIntegrityUnknown;
+
 class SimDesktop : public WindowSystem {
  public:
   static constexpr std::uint32_t kOwnProcess = 1000;

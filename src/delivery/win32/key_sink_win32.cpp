@@ -4,11 +4,11 @@
 
 #include <array>
 
-namespace keyrelay::win32 {
-namespace {
+#include "platform/win32/error.h"
+#include "platform/win32/wait.h"
 
-using delivery::Key;
-using delivery::KeyEvent;
+namespace keyrelay::delivery::win32 {
+namespace {
 
 // WM_IME_CONTROL's question "is the input method open?", as documented; mingw-w64's imm.h
 // does not carry it.
@@ -142,10 +142,17 @@ class LayoutQuestions : public delivery::LayoutProbe {
 
 class SendInputKeySink : public KeySink {
  public:
-  std::size_t send(std::span<const KeyEvent> events) override {
-    if (events.empty()) return 0;
+  Accepted send(std::span<const KeyEvent> events) override {
+    if (events.empty()) return {};
     std::vector<INPUT> inputs = to_inputs(events);
-    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Cleared first: a refusal that sets no code must not show an older call's error.
+    SetLastError(0);
+    const UINT taken = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (taken >= inputs.size()) return {taken, {}};
+    // Read before anything else can overwrite it. Input blocked by a program of higher
+    // integrity sets no code at all; then there is no reason to name.
+    const DWORD code = GetLastError();
+    return {taken, code != 0 ? platform::win32::Win32Error(L"SendInput", code).text() : Text()};
   }
 
   delivery::TargetKeyboard keyboard_of(WindowHandle target) override {
@@ -199,15 +206,7 @@ class SendInputKeySink : public KeySink {
   void wait(int milliseconds) override {
     // Only messages that other threads send are run here (an activation sends some); posted
     // input such as a second click on Send stays queued until the handler has finished.
-    const DWORD start = GetTickCount();
-    for (;;) {
-      MSG message;
-      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-      const DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= static_cast<DWORD>(milliseconds)) return;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed,
-                                QS_SENDMESSAGE);
-    }
+    platform::win32::wait_answering_sent_messages(milliseconds);
   }
 };
 
@@ -249,4 +248,4 @@ std::vector<INPUT> to_inputs(std::span<const KeyEvent> events) {
 
 std::unique_ptr<KeySink> make_key_sink() { return std::make_unique<SendInputKeySink>(); }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::delivery::win32
