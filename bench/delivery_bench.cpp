@@ -53,7 +53,8 @@ int main() {
 
   // The baseline's events: exactly what the send types, in one batch.
   const delivery::Notation notation = delivery::parse_notation(text);
-  const delivery::TargetKeyboard keyboard = keys->keyboard_of(window_access::win32::from_hwnd(target->window()));
+  const delivery::TargetKeyboard keyboard =
+      keys->keyboard_of(window_access::win32::from_hwnd(target->window()));
   const delivery::Expansion expansion = delivery::expand(
       notation.strokes, {delivery::TypingMode::Automatic, &keyboard.layout, keyboard.ime_open});
   std::vector<delivery::KeyEvent> all;
@@ -79,8 +80,9 @@ int main() {
   std::vector<double> raw_runs;
   for (int run = 0; run < kRuns && complete; ++run) {
     send_runs.push_back(bench::median_ms(1, prepare, [&] {
-      const delivery::SendResult result = delivery::send_text(
-          handle_text, text, {*windows, *keys, window}, nullptr, {delivery::TypingMode::Automatic, 0});
+      const delivery::SendResult result =
+          delivery::send_text(handle_text, text, {*windows, *keys, window}, nullptr,
+                              {delivery::TypingMode::Automatic, 0});
       if (!result.problem.empty()) complete = false;
       arrived();
     }));

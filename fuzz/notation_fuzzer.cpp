@@ -213,7 +213,9 @@ class SmallLayout : public LayoutProbe {
     }
     return {};
   }
-  std::uint16_t scan_code(std::uint16_t code) override { return static_cast<std::uint16_t>(code + 0x100); }
+  std::uint16_t scan_code(std::uint16_t code) override {
+    return static_cast<std::uint16_t>(code + 0x100);
+  }
   std::uint16_t space_code() override { return ' '; }
 
  private:
@@ -237,7 +239,8 @@ std::optional<std::vector<TypedPress>> presses_of(const std::vector<Typed>& read
                                                   const Typing& typing) {
   std::vector<TypedPress> out;
   const auto layout_press = [&](const SmallKey& key, Modifiers held) {
-    out.push_back({KeyEvent::Kind::Layout, key.code, static_cast<Modifiers>(held | key.shift_state)});
+    out.push_back(
+        {KeyEvent::Kind::Layout, key.code, static_cast<Modifiers>(held | key.shift_state)});
     if (key.dead) out.push_back({KeyEvent::Kind::Layout, ' ', held});
   };
   for (const Typed& t : reading) {
@@ -263,7 +266,8 @@ std::optional<std::vector<TypedPress>> presses_of(const std::vector<Typed>& read
     if (c > 0xFFFF) {
       const char32_t offset = c - 0x10000;
       out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xD800 + (offset >> 10)), 0});
-      out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)), 0});
+      out.push_back(
+          {KeyEvent::Kind::Unit, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)), 0});
     } else {
       out.push_back({KeyEvent::Kind::Unit, static_cast<std::uint16_t>(c), 0});
     }

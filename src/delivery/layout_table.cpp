@@ -42,8 +42,7 @@ LayoutTable LayoutTable::build(LayoutProbe& probe) {
       if (answer.kind == KeyAnswer::Kind::Nothing) continue;
       const std::optional<char32_t> c = single_character(answer.text);
       if (!c || !printable(*c)) continue;
-      const LayoutKey key{code, state, probe.scan_code(code),
-                          answer.kind == KeyAnswer::Kind::Dead};
+      const LayoutKey key{code, state, probe.scan_code(code), answer.kind == KeyAnswer::Kind::Dead};
       if (key.dead) {
         dead.emplace(*c, key);
       } else {

@@ -8,9 +8,8 @@
 // (and "^", "`" as the dead key and Space); the native tests show those choices on a model of
 // the German layout.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -18,12 +17,12 @@
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
-#include "platform/win32/wide_text.h"
 #include "e2e/app_driver.h"
+#include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"
-#include "window_access/window.h"
 #include "window_access/win32/window_system_win32.h"
+#include "window_access/window.h"
 
 namespace keyrelay::testing {
 namespace {

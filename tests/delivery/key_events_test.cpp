@@ -148,7 +148,8 @@ class ExpandByMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ExpandByMode, TypesEachCharacterAsTheModeAndTheLayoutSay) {
   const ModeCase& c = GetParam();
-  const Expansion expansion = expand_text(c.text, kSegmentEvents, {c.mode, &c.layout(), c.ime_open});
+  const Expansion expansion =
+      expand_text(c.text, kSegmentEvents, {c.mode, &c.layout(), c.ime_open});
   ASSERT_FALSE(expansion.error) << to_utf8(expansion.error->message);
   ASSERT_EQ(expansion.segments.size(), 1u);
   EXPECT_EQ(render(expansion.segments[0]), c.events);
@@ -193,7 +194,8 @@ TEST(ExpandByMode, KeysOnlyRefusesACharacterTheLayoutLacksWithItsPosition) {
     EXPECT_NE(message.find("Keys only"), std::string::npos) << message;
   }
   // The German layout has the euro sign (AltGr+E), so the same text passes there.
-  EXPECT_FALSE(expand_text("{ENTER}a\xE2\x82\xAC", kSegmentEvents, {kKeys, &german(), false}).error);
+  EXPECT_FALSE(
+      expand_text("{ENTER}a\xE2\x82\xAC", kSegmentEvents, {kKeys, &german(), false}).error);
 }
 
 TEST(LayoutTable, TrustsOnlyKeysWhoseAnswerIsExactlyOneCharacter) {

@@ -38,9 +38,9 @@ std::vector<delivery::Segment> segments_of(const Text& text, std::size_t segment
                                            bool german = false) {
   static const delivery::LayoutTable us = ModelLayout::us().table();
   static const delivery::LayoutTable de = ModelLayout::german().table();
-  const delivery::Typing typing = german
-                                      ? delivery::Typing{delivery::TypingMode::Automatic, &de, false}
-                                      : delivery::Typing{delivery::TypingMode::CharactersOnly, &us, false};
+  const delivery::Typing typing =
+      german ? delivery::Typing{delivery::TypingMode::Automatic, &de, false}
+             : delivery::Typing{delivery::TypingMode::CharactersOnly, &us, false};
   const delivery::Notation notation = delivery::parse_notation(text);
   EXPECT_FALSE(notation.error) << to_utf8(notation.error ? notation.error->message : Text());
   const delivery::Expansion expansion = delivery::expand(notation.strokes, typing, segment_events);

@@ -160,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Bad pause {DELAY 60001} at character 2", false},
         Refusal{"HandleOutOfRange", [](SendTest&, Text& h, Text&) { h = u"2147483648"; },
                 "outside the range of window handles", false},
-        Refusal{"StaleHandle",
-                [](SendTest& s, Text&, Text&) { s.desktop.destroy(s.target); },
+        Refusal{"StaleHandle", [](SendTest& s, Text&, Text&) { s.desktop.destroy(s.target); },
                 "No window has the handle", false},
         Refusal{"OwnWindow", [](SendTest& s, Text& h, Text&) { h = decimal(s.own); },
                 "keyrelay's own windows", false},
@@ -181,11 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TextWithUnknownKey", [](SendTest&, Text&, Text& body) { body = u"{NOPE}"; },
                 "Unknown key name {NOPE}", false},
         Refusal{"ModifiedCharacterWithoutKey",
-                [](SendTest&, Text&, Text& body) { body = u"ab^\u00e9"; }, "cannot be typed with Ctrl",
-                false},
-        Refusal{"TargetDoesNotComeToTheFront",
-                [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).refuses_activation = true; },
-                "did not come to the front", true}),
+                [](SendTest&, Text&, Text& body) { body = u"ab^\u00e9"; },
+                "cannot be typed with Ctrl", false},
+        Refusal{
+            "TargetDoesNotComeToTheFront",
+            [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).refuses_activation = true; },
+            "did not come to the front", true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SendTest, TheWaitForTheFrontIsBounded) {
@@ -273,7 +273,8 @@ struct Replayed {
   std::vector<KeyEvent> down;
   bool caps = false;
 };
-Replayed replay(const std::vector<KeyEvent>& events, bool caps, std::vector<delivery::HeldKey> held) {
+Replayed replay(const std::vector<KeyEvent>& events, bool caps,
+                std::vector<delivery::HeldKey> held) {
   Replayed out{{}, caps};
   for (const delivery::HeldKey key : held) out.down.push_back(delivery::held_event(key, false));
   for (KeyEvent e : events) {
@@ -294,11 +295,12 @@ TEST_F(SendTest, ReleasesHeldModifiersAndTypesWithCapsLockOffThenTurnsItOnAgain)
   keys.state = {true, {HeldKey::LeftControl, HeldKey::RightAlt}};
   send(decimal(target), u"abc");
   EXPECT_TRUE(notifier.messages.empty()) << message();
-  const std::vector<KeyEvent> prelude{
-      delivery::held_event(HeldKey::Mask, false),  delivery::held_event(HeldKey::Mask, true),
-      delivery::held_event(HeldKey::LeftControl, true), delivery::held_event(HeldKey::RightAlt, true),
-      delivery::named_event(delivery::Key::CapsLock, false),
-      delivery::named_event(delivery::Key::CapsLock, true)};
+  const std::vector<KeyEvent> prelude{delivery::held_event(HeldKey::Mask, false),
+                                      delivery::held_event(HeldKey::Mask, true),
+                                      delivery::held_event(HeldKey::LeftControl, true),
+                                      delivery::held_event(HeldKey::RightAlt, true),
+                                      delivery::named_event(delivery::Key::CapsLock, false),
+                                      delivery::named_event(delivery::Key::CapsLock, true)};
   ASSERT_GE(keys.accepted.size(), prelude.size() + 2);
   EXPECT_TRUE(std::equal(prelude.begin(), prelude.end(), keys.accepted.begin()));
   EXPECT_EQ(keys.accepted[prelude.size()], delivery::layout_event('a', false));
@@ -359,8 +361,12 @@ TEST_F(SendTest, AWindowThatTakesTheFrontDuringAPauseStopsTheSendWithTheCount) {
                            "from character 33 on, was not"),
             std::string::npos)
       << message();
-  EXPECT_EQ(std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('a', false)), 20);
-  EXPECT_EQ(std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('b', false)), 0);
+  EXPECT_EQ(
+      std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('a', false)),
+      20);
+  EXPECT_EQ(
+      std::count(keys.accepted.begin(), keys.accepted.end(), delivery::layout_event('b', false)),
+      0);
 }
 
 TEST_F(SendTest, TheTargetIsCheckedBeforeEverySegmentOfALongText) {
@@ -388,7 +394,8 @@ TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {
   send(decimal(target), u"ab{DELAY 2000}c{DELAY 1500}d");
   EXPECT_TRUE(notifier.messages.empty()) << message();
   ASSERT_GE(notifier.titles.size(), 3u);
-  EXPECT_EQ(to_utf8(notifier.titles.front()), "Form1 - typing 0 of 4 characters; click here to stop");
+  EXPECT_EQ(to_utf8(notifier.titles.front()),
+            "Form1 - typing 0 of 4 characters; click here to stop");
   EXPECT_EQ(to_utf8(notifier.titles[2]), "Form1 - typing 2 of 4 characters; click here to stop");
   EXPECT_EQ(notifier.titles.back(), u"Form1");
 
@@ -437,7 +444,8 @@ TEST_F(SendTest, CopyThatFailsSaysWhy) {
   ASSERT_EQ(notifier.messages.size(), 1u);
   EXPECT_NE(message().find("another program is keeping the clipboard open"), std::string::npos);
 
-  clipboard.failure = ClipboardResult{ClipboardResult::Status::Failed, u"GlobalAlloc failed: out of memory."};
+  clipboard.failure =
+      ClipboardResult{ClipboardResult::Status::Failed, u"GlobalAlloc failed: out of memory."};
   form.Command51_Click();
   ASSERT_EQ(notifier.messages.size(), 2u);
   EXPECT_NE(message().find("not copied to the clipboard. GlobalAlloc failed: out of memory."),

@@ -3,25 +3,25 @@
 // modes, a clean keyboard for the send, pauses and the guard against another window taking
 // the front, and a target waiting for its own dialog.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
-
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "e2e/app_driver.h"
 #include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 #include "target/target_client.h"
-#include "window_access/window.h"
 #include "window_access/win32/window_system_win32.h"
+#include "window_access/window.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -46,7 +46,7 @@ std::unique_ptr<TargetProcess> launch(const TargetProcess::Options& options) {
 // Keys pressed on the X display itself, as the user's keyboard would press them: Wine brings
 // the modifier keys' state into line with the X server's whenever a window gets the focus, so
 // a key held down only through SendInput is let go of at the next activation.
-bool xdotool(const std::wstring& arguments) {
+bool xdotool(const std::wstring& arguments, const std::function<bool()>& done = {}) {
   std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -55,10 +55,17 @@ bool xdotool(const std::wstring& arguments) {
                       &startup, &process)) {
     return false;
   }
+  // Wine starts a Unix program without giving back a process to wait for (and leaves the
+  // thread handle unset): give it a moment instead, and close only a real handle.
+  if (process.hProcess == nullptr) {
+    if (done) return wait_until(done, 5000);
+    pump_messages(300);
+    return true;
+  }
   WaitForSingleObject(process.hProcess, 5000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return true;
+  return !done || wait_until(done, 5000);
 }
 bool press_x_caps_lock() { return xdotool(L"key Caps_Lock"); }
 
@@ -89,8 +96,8 @@ class TypingWin32Test : public ::testing::Test {
   SendResult send(HWND target, const std::wstring& text, const SendOptions& options = {}) {
     Window window(*windows_);
     const Text handle = to_text(std::to_string(from_hwnd(target)));
-    return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window},
-                               nullptr, options);
+    return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window}, nullptr,
+                               options);
   }
 
   static TargetProcess* keys_only_;
@@ -100,20 +107,21 @@ class TypingWin32Test : public ::testing::Test {
 
 TargetProcess* TypingWin32Test::keys_only_ = nullptr;
 
+struct Case {
+  const wchar_t* text;
+  const wchar_t* arrives;
+};
+const Case kUsTexts[] = {
+    {L"abcdefghijklmnopqrstuvwxyz", L"abcdefghijklmnopqrstuvwxyz"},
+    {L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {L"0123456789 ", L"0123456789 "},
+    {L"`-=[]\\;',./!@#$&*_|:\"<>?", L"`-=[]\\;',./!@#$&*_|:\"<>?"},
+    {L"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}", L"+^%~(){}[]"},
+    {L"one\r\ntwo~", L"one\rtwo\r"},
+};
+
 TEST_F(TypingWin32Test, TextsOfTheUsLayoutArriveExactlyInATargetThatTakesOnlyRealKeys) {
-  struct Case {
-    const wchar_t* text;
-    const wchar_t* arrives;
-  };
-  const Case cases[] = {
-      {L"abcdefghijklmnopqrstuvwxyz", L"abcdefghijklmnopqrstuvwxyz"},
-      {L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-      {L"0123456789 ", L"0123456789 "},
-      {L"`-=[]\\;',./!@#$&*_|:\"<>?", L"`-=[]\\;',./!@#$&*_|:\"<>?"},
-      {L"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}", L"+^%~(){}[]"},
-      {L"one\r\ntwo~", L"one\rtwo\r"},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : kUsTexts) {
     keys_only_->clear();
     const SendResult result = send(keys_only_->window(), c.text);
     EXPECT_EQ(result.problem, Text()) << to_utf8(from_wide(c.text));
@@ -123,6 +131,23 @@ TEST_F(TypingWin32Test, TextsOfTheUsLayoutArriveExactlyInATargetThatTakesOnlyRea
     EXPECT_EQ(keys_only_->chars(), expected);
   }
   EXPECT_FALSE(any_modifier_down());
+}
+
+TEST_F(TypingWin32Test, TheSameTextsAndCharactersOutsideTheLayoutArriveInNotepad) {
+  e2e::Notepad notepad;
+  ASSERT_TRUE(notepad.ready());
+  std::wstring typed;
+  for (const Case& c : kUsTexts) {
+    EXPECT_EQ(send(notepad.window(), c.text).problem, Text()) << to_utf8(from_wide(c.text));
+    typed += c.arrives;
+  }
+  EXPECT_EQ(send(notepad.window(), L"caf\u00e9 \u20ac \U0001F600").problem, Text());
+  typed += L"caf\u00e9 \u20ac \U0001F600";
+  // Notepad's box breaks a line with CR LF.
+  std::wstring expected;
+  for (const wchar_t c : typed) expected += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+  EXPECT_TRUE(wait_until([&] { return notepad.text() == expected; }, 15000))
+      << "Notepad holds " << e2e::narrow(notepad.text());
 }
 
 TEST_F(TypingWin32Test, CharactersOnlyModeSendsUnicodeCharactersThatAKeysOnlyTargetDrops) {
@@ -173,19 +198,20 @@ TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
 }
 
 TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
-  for (const wchar_t* held : {L"Control_L", L"Shift_L"}) {
+  for (const auto& [held, code] :
+       {std::pair{L"Control_L", VK_LCONTROL}, std::pair{L"Shift_L", VK_LSHIFT}}) {
+    const auto is_down = [code = code] { return (GetAsyncKeyState(code) & 0x8000) != 0; };
     keys_only_->clear();
     MainWindowUnderTest main;
     ASSERT_TRUE(main.ready());
     SetWindowTextW(main.control("Text1"), L"abc");
     SetWindowTextW(main.control("txtHwnd"),
                    std::to_wstring(from_hwnd(keys_only_->window())).c_str());
-    ASSERT_TRUE(xdotool(std::wstring(L"keydown ") + held));
-    pump_messages(100);
+    ASSERT_TRUE(xdotool(std::wstring(L"keydown ") + held, is_down));
     main.click_button("cmdSendKeys");
     EXPECT_TRUE(keys_only_->wait_for_chars(3));
     keys_only_->wait_until_quiet(200);
-    xdotool(std::wstring(L"keyup ") + held);
+    xdotool(std::wstring(L"keyup ") + held, [&] { return !is_down(); });
     EXPECT_EQ(keys_only_->chars(), L"abc") << "held " << to_utf8(from_wide(held));
     pump_messages(100);
     EXPECT_FALSE(any_modifier_down());
@@ -255,8 +281,7 @@ TEST_F(TypingWin32Test, ALongSendShowsItsProgressInTheTitleAndStopsWhenKeyrelayI
   ASSERT_TRUE(main.ready());
   MessageBoxCloser boxes(main.hwnd());
   SetWindowTextW(main.control("Text1"), L"ab{DELAY 8000}cd");
-  SetWindowTextW(main.control("txtHwnd"),
-                 std::to_wstring(from_hwnd(keys_only_->window())).c_str());
+  SetWindowTextW(main.control("txtHwnd"), std::to_wstring(from_hwnd(keys_only_->window())).c_str());
   // From another thread, while the send waits in its pause: read the title (the pause answers
   // the messages other threads send), then click keyrelay's composition box.
   std::wstring title_during;

@@ -113,7 +113,8 @@ class LayoutQuestions : public delivery::LayoutProbe {
     delivery::KeyAnswer answer;
     if (count > 0) {
       answer.kind = delivery::KeyAnswer::Kind::Characters;
-      answer.text.assign(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(count));
+      answer.text.assign(reinterpret_cast<const char16_t*>(buffer),
+                         static_cast<std::size_t>(count));
     } else if (count < 0) {
       // A dead key: Space after it gives its character alone, and ends the dead state, which
       // would otherwise change the answer to the next question.
