@@ -109,6 +109,13 @@ ControlClass control_class(const layout::ControlSpec& entry) {
   return {WC_STATICW, child, 0};
 }
 
+// A control's box in the client area at `dpi`.
+RECT placement(const layout::ControlSpec& entry, int dpi) {
+  const int x = layout::to_pixels(entry.left, dpi);
+  const int y = layout::to_pixels(entry.top, dpi);
+  return {x, y, x + layout::to_pixels(entry.width, dpi), y + layout::to_pixels(entry.height, dpi)};
+}
+
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services) {
@@ -139,16 +146,21 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   HWND hwnd = CreateWindowExW(ex_style, kClassName, title.c_str(), style, CW_USEDEFAULT,
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                               nullptr, nullptr, instance, window.get());
-  if (hwnd == nullptr || !window->create_controls()) return nullptr;
+  if (hwnd == nullptr) return nullptr;
 
-  // The window may sit on a monitor whose DPI differs from the system's.
+  // The window may sit on a monitor whose DPI differs from the system's. Sized, and its fonts
+  // made, before the controls exist, so each control is created once in its place and font:
+  // under Wine moving 59 controls afterwards costs a tenth of the start-up.
   const int actual = window_dpi(hwnd);
   if (actual != dpi) {
     const RECT scaled = window_rect_for_client(actual, style, ex_style);
     SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  window->apply_dpi(actual);
+  window->dpi_ = actual;
+  window->message_font_ = create_message_font(actual);
+  window->times_font_ = create_times_font(actual);
+  if (!window->create_controls()) return nullptr;
 
   Form1Window& self = *window;
   self.text1_.emplace(self.control("Text1"));
@@ -178,16 +190,23 @@ bool Form1Window::create_controls() {
   for (const layout::ControlSpec& entry : layout::controls()) {
     const ControlClass kind = control_class(entry);
     const std::wstring caption = to_wide(entry.caption);
-    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style, 0, 0,
-                                   0, 0, hwnd_,
+    const RECT place = placement(entry, dpi_);
+    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style,
+                                   place.left, place.top, place.right - place.left,
+                                   place.bottom - place.top, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
     if (control == nullptr) return false;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
     controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
   SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
   return true;
+}
+
+HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
+  return entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
 }
 
 void Form1Window::apply_dpi(int dpi) {
@@ -199,17 +218,15 @@ void Form1Window::apply_dpi(int dpi) {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const HFONT font = entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const int x = layout::to_pixels(entry.left, dpi);
-    const int y = layout::to_pixels(entry.top, dpi);
-    const int w = layout::to_pixels(entry.width, dpi);
-    const int h = layout::to_pixels(entry.height, dpi);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
+    const RECT place = placement(entry, dpi);
+    const int w = place.right - place.left;
+    const int h = place.bottom - place.top;
     if (positions != nullptr) {
-      positions = DeferWindowPos(positions, control, nullptr, x, y, w, h,
+      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
                                  SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-      SetWindowPos(control, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   if (positions != nullptr) EndDeferWindowPos(positions);

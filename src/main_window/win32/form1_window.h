@@ -51,6 +51,7 @@ class Form1Window {
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool create_controls();
   void apply_dpi(int dpi);
+  HFONT font_for(const layout::ControlSpec& entry) const;
   void on_command(int id, int code);
   bool owns(HWND window) const;
 
