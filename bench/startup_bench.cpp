@@ -25,6 +25,7 @@ std::wstring beside_build(const wchar_t* name) {
 
 struct Started {
   double ms = 0;
+  double ready_ms = 0;  // until the program first waits for input: its first paint is done
   double committed_kib = 0;
   double working_set_kib = 0;
 };
@@ -66,7 +67,9 @@ Started start(const std::wstring& exe, const wchar_t* title) {
     if (search.found == nullptr) Sleep(1);
   }
   result.ms = keyrelay::bench::now_ms() - begin;
-  WaitForInputIdle(process.hProcess, 5000);
+  if (WaitForInputIdle(process.hProcess, 5000) == 0) {
+    result.ready_ms = keyrelay::bench::now_ms() - begin;
+  }
   Sleep(300);
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof(memory);
@@ -95,7 +98,7 @@ struct Program {
       : exe(exe_path), title(window_title) {}
   std::wstring exe;
   const wchar_t* title;
-  std::vector<double> ms, committed_kib, working_set_kib;
+  std::vector<double> ms, ready_ms, committed_kib, working_set_kib;
 };
 
 // One round starts each program once, in turn, so a machine that slows down or speeds up during
@@ -108,6 +111,7 @@ bool measure(std::vector<Program>& programs, int rounds) {
       if (s.ms == 0) return false;
       if (round < 0) continue;
       program.ms.push_back(s.ms);
+      program.ready_ms.push_back(s.ready_ms);
       program.committed_kib.push_back(s.committed_kib);
       program.working_set_kib.push_back(s.working_set_kib);
     }
@@ -149,6 +153,9 @@ int wmain(int argc, wchar_t** argv) {
   keyrelay::bench::report("start-up to a shown window", median(ours.ms), "ms",
                           "bare window with 59 plain buttons, visual styles on",
                           median(styled.ms), 1.10);
+  keyrelay::bench::report("start-up until ready for input (first paint done)", median(ours.ready_ms),
+                          "ms", "bare window with 59 plain buttons, visual styles on",
+                          median(styled.ready_ms), 0);
   keyrelay::bench::report("committed private memory once shown", median(ours.committed_kib), "KiB",
                           "bare Win32 window", median(bare.committed_kib), 0);
   keyrelay::bench::report("working set once shown", median(ours.working_set_kib), "KiB",
