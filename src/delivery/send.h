@@ -33,6 +33,15 @@ struct SendResult {
   std::size_t events_sent = 0;
 };
 
+// How the send types, as the user chose in the window menu. Minimal for now: the send takes
+// every character as a Unicode packet with no delay whatever these say.
+enum class TypingMode { Automatic, CharactersOnly, KeysOnly };
+struct SendOptions {
+  TypingMode mode = TypingMode::Automatic;
+  int key_delay_ms = 0;
+  friend bool operator==(const SendOptions&, const SendOptions&) = default;
+};
+
 struct SendServices {
   WindowSystem& windows;
   KeySink& keys;

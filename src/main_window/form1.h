@@ -47,6 +47,12 @@ class Form1 {
   void cmdSendKeys_Click();
   void Command51_Click();  // COPY TO CLIPBOARD
 
+  // Options of the window menu.
+  void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
+  const delivery::SendOptions& send_options() const { return send_options_; }
+  // On: the composed text is sent with every reserved character typed as itself.
+  void set_literal_reserved(bool on) { literal_reserved_ = on; }
+
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
@@ -59,6 +65,8 @@ class Form1 {
   // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
   delivery::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
+  delivery::SendOptions send_options_;
+  bool literal_reserved_ = false;
 };
 
 }  // namespace keyrelay
