@@ -309,6 +309,7 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
     return wait_until([&] { return GetForegroundWindow() == notepad.window(); });
   };
   ASSERT_TRUE(activate_notepad_over_keyrelay());
+  settle(300);  // time for Notepad to come up over keyrelay, if it were going to
   EXPECT_EQ(WindowFromPoint(overlap), app().control("cmdListWindows")) << "covered by Notepad";
 
   ASSERT_TRUE(app().choose_in_list(title_of(notepad.window())));
@@ -317,6 +318,7 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   app().click("cmdSendKeys");
   EXPECT_TRUE(wait_until([&] { return notepad.text() == L"ok"; })) << narrow(notepad.text());
   EXPECT_EQ(GetForegroundWindow(), notepad.window());
+  settle(300);
   EXPECT_EQ(WindowFromPoint(overlap), app().control("cmdListWindows"));
 
   // Remembered; and once turned off, Notepad covers keyrelay again when it comes to the front.
@@ -329,7 +331,8 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
   EXPECT_FALSE(GetWindowLongW(app().form(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   ASSERT_TRUE(activate_notepad_over_keyrelay());
-  EXPECT_EQ(WindowFromPoint(overlap), notepad.edit());
+  EXPECT_TRUE(wait_until([&] { return WindowFromPoint(overlap) == notepad.edit(); }))
+      << narrow(class_of(WindowFromPoint(overlap))) << " " << narrow(text_of(WindowFromPoint(overlap)));
 }
 
 TEST_F(SettingsE2eTest, TheNotationWindowExplainsThePlusSignAndClosesWithEscape) {
