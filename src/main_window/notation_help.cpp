@@ -12,13 +12,13 @@ constexpr std::string_view kReserved =
     "When you send, keyrelay types the composed text as keystroke notation. Most characters "
     "are typed as themselves, but ten of them are reserved and mean something else:\n"
     "\n"
-    "  +   holds Shift for the next key: \"+a\" types \"A\".\n"
-    "  ^   holds Ctrl for the next key: \"^c\" presses Ctrl+C.\n"
-    "  %   holds Alt for the next key: \"%f\" presses Alt+F.\n"
-    "  ( ) make a group that one modifier holds for every key in it: \"+(ab)\" types \"AB\".\n"
-    "  ~   presses Enter.\n"
-    "  { } enclose a key name, a repeat, a pause, or one character to type as itself.\n"
-    "  [ ] are reserved as well: keyrelay types them as they are, and {[} {]} do the same.\n"
+    "+\tholds Shift for the next key: \"+a\" types \"A\".\n"
+    "^\tholds Ctrl for the next key: \"^c\" presses Ctrl+C.\n"
+    "%\tholds Alt for the next key: \"%f\" presses Alt+F.\n"
+    "( )\tmake a group that one modifier holds for every key in it: \"+(ab)\" types \"AB\".\n"
+    "~\tpresses Enter.\n"
+    "{ }\tenclose a key name, a repeat, a pause, or one character to type as itself.\n"
+    "[ ]\tare reserved as well: keyrelay types them as they are, and {[} {]} do the same.\n"
     "\n"
     "So \"1+1=2\" arrives as \"1!=2\": the + holds Shift for the next key, and Shift with 1 "
     "is \"!\". To type \"1+1=2\", compose \"1{+}1=2\".\n"
@@ -28,8 +28,8 @@ constexpr std::string_view kReserved =
     "Or turn on \"Type + ^ % ~ ( ) { } [ ] as themselves\" in keyrelay's window menu (Alt+Space): "
     "then every character is typed exactly as it stands, and the notation below is off.\n"
     "\n"
-    "Key names, in braces, in capitals or small letters (a name in brackets is another name "
-    "for the same key):\n";
+    "Key names, in braces, in capitals or small letters (a name in parentheses is another "
+    "name for the key before it):\n";
 
 constexpr std::string_view kRest =
     "\n"

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "main_window/notation_help.h"
 #include "main_window/win32/controls_win32.h"
 
@@ -9,9 +11,9 @@ namespace keyrelay::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"keyrelay.Notation";
-// Client size at 96 DPI: about 76 characters by 30 lines of the message font.
-constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 440;
+// Client size at 96 DPI: the whole text in the message font, without scrolling.
+constexpr int kClientWidth = 600;
+constexpr int kClientHeight = 500;
 
 // A copy of the main window's font, at its scale: the main window replaces its own fonts when
 // its scale changes.
@@ -60,11 +62,26 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   RECT owner_rect{};
   GetWindowRect(owner, &owner_rect);
-  // Just below and to the right of the main window's title bar, so both stay in view.
+  // Just below and to the right of the main window's title bar, and no larger than the work
+  // area of the main window's monitor (the text scrolls when it has to).
   const int offset = MulDiv(32, dpi, 96);
-  HWND hwnd = CreateWindowExW(0, kClassName, kNotationTitle, style, owner_rect.left + offset,
-                              owner_rect.top + offset, frame.right - frame.left,
-                              frame.bottom - frame.top, owner, nullptr, instance, this);
+  RECT place{owner_rect.left + offset, owner_rect.top + offset,
+             owner_rect.left + offset + frame.right - frame.left,
+             owner_rect.top + offset + frame.bottom - frame.top};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    const LONG width = std::min(place.right - place.left, work.right - work.left);
+    const LONG height = std::min(place.bottom - place.top, work.bottom - work.top);
+    place.left = std::clamp(place.left, work.left, work.right - width);
+    place.top = std::clamp(place.top, work.top, work.bottom - height);
+    place.right = place.left + width;
+    place.bottom = place.top + height;
+  }
+  HWND hwnd = CreateWindowExW(0, kClassName, kNotationTitle, style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, owner, nullptr,
+                              instance, this);
   if (hwnd == nullptr) return false;
 
   text_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
@@ -77,6 +94,9 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
   }
   font_ = copy_font(font);
   if (font_ != nullptr) SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // Tab stops close enough that the reserved characters' explanations read as one column.
+  const int tab_stop = 20;  // dialog units
+  SendMessageW(text_, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab_stop));
   SetWindowTextW(text_, to_wide(main_window::notation_help()).c_str());
   // Escape reaches the text box, which has the focus, before the window: it closes from there.
   SetWindowLongPtrW(text_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
