@@ -54,6 +54,8 @@ std::optional<DWORD> stored(const wchar_t* name) {
   return value;
 }
 
+bool topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 struct MenuQuery {
   DWORD thread;
   HWND found;
@@ -258,8 +260,9 @@ TEST_F(SettingsE2eTest, TheMenuShowsTheDefaultsCheckedAndARunThatChangesNothingS
 TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(choose(Item::Delay30));
+  // The command arrives once the menu has closed.
+  EXPECT_TRUE(wait_until([] { return stored(L"KeyDelayMs") == 30u; }));
   EXPECT_EQ(stored_names(), std::vector<std::wstring>{L"KeyDelayMs"});
-  EXPECT_EQ(stored(L"KeyDelayMs"), 30u);
   ASSERT_TRUE(choose(Item::KeysOnly));
   ASSERT_TRUE(choose(Item::Hover2s));
   ASSERT_TRUE(choose(Item::Size150));
@@ -289,7 +292,7 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
 TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
-  EXPECT_TRUE(GetWindowLongW(app().form(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(wait_until([&] { return topmost(app().form()); }));
 
   Notepad notepad;
   ASSERT_TRUE(notepad.ready());
@@ -324,12 +327,12 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   // Remembered; and once turned off, Notepad covers keyrelay again when it comes to the front.
   ASSERT_TRUE(quit());
   ASSERT_TRUE(start());
-  EXPECT_TRUE(GetWindowLongW(app().form(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(topmost(app().form()));
   EXPECT_EQ(describe(checks_shown()), describe(checks_for({Item::Automatic, Item::DelayNone,
                                                            Item::Size100, Item::HoverOff,
                                                            Item::AlwaysOnTop})));
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
-  EXPECT_FALSE(GetWindowLongW(app().form(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(wait_until([&] { return !topmost(app().form()); }));
   ASSERT_TRUE(activate_notepad_over_keyrelay());
   EXPECT_TRUE(wait_until([&] { return WindowFromPoint(overlap) == notepad.edit(); }))
       << narrow(class_of(WindowFromPoint(overlap))) << " " << narrow(text_of(WindowFromPoint(overlap)));
