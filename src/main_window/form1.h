@@ -1,6 +1,11 @@
 #pragma once
 // The main window's behaviour: one handler per control event, working on the controls through
 // the toolkit seam. The Win32 window (win32/) only routes events here.
+//
+// Form1, its controls (Text1, Command1 ... Command53, cmdSendKeys, lstWindow, cmdListWindows,
+// txtHwnd), its handlers, HwndProp and the CAPS/SHFT states keep their fixed names (the names
+// users and tests know them by): those names stop at this boundary, and everything behind it
+// uses this code base's own naming.
 
 #include <cstdint>
 #include <memory>
@@ -10,13 +15,23 @@
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"
+#include "window_access/window_identity.h"
 
-namespace keyrelay {
-
+namespace keyrelay::window_access {
 class WindowSystem;
 class Window;
+}  // namespace keyrelay::window_access
+namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
+}  // namespace keyrelay::delivery
+
+namespace keyrelay::main_window {
+
+using delivery::Clipboard;
+using delivery::KeySink;
+using window_access::Window;
+using window_access::WindowSystem;
 
 struct Form1Parts {
   TextBox& Text1;
@@ -47,7 +62,8 @@ class Form1 {
   void cmdSendKeys_Click();
   void Command51_Click();  // COPY TO CLIPBOARD
 
-  // Options of the window menu.
+  // How sends type from now on (the window menu's typing mode and key delay). Minimal here:
+  // the send does not take them yet.
   void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
   const delivery::SendOptions& send_options() const { return send_options_; }
   // On: the composed text is sent with every reserved character typed as itself.
@@ -63,10 +79,10 @@ class Form1 {
   keyboard::ComposerState state_;
   WindowHandle hwndSelected_ = 0;
   // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
-  delivery::WindowIdentity picked_;
+  window_access::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
   delivery::SendOptions send_options_;
   bool literal_reserved_ = false;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

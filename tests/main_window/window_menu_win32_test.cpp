@@ -10,9 +10,10 @@
 
 #include "main_window/options_menu.h"
 #include "support/fake_settings_store.h"
+#include "platform/win32/wide_text.h"
 #include "support/win32/main_window.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 struct ShownItem {
@@ -33,7 +34,7 @@ std::vector<ShownItem> menu_of(HWND window) {
     info.cch = 128;
     GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
     ShownItem item;
-    item.label = (info.fType & MFT_SEPARATOR) ? "-" : to_utf8(from_wide(label));
+    item.label = (info.fType & MFT_SEPARATOR) ? "-" : to_utf8(platform::win32::from_wide(label));
     item.radio = (info.fType & MFT_RADIOCHECK) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
     items.push_back(item);
@@ -119,4 +120,4 @@ TEST_F(WindowMenuTest, AChoiceArrivesAsTheSystemsCommandAndMovesTheCheck) {
 }
 
 }  // namespace
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -44,7 +44,7 @@ class RegistryStoreTest : public ::testing::Test {
   }
 
   std::wstring key;
-  win32::RegistryStore store;
+  settings::win32::RegistryStore store;
 };
 
 TEST_F(RegistryStoreTest, ReadingAMissingKeyCreatesNothing) {
@@ -57,7 +57,7 @@ TEST_F(RegistryStoreTest, WrittenValuesReadBackAsDwords) {
   const settings::Settings wanted{settings::TypingMode::KeysOnly, 30, 150, 1500, true, true};
   EXPECT_TRUE(settings::write_changes(settings::Settings{}, wanted, store).empty());
   EXPECT_TRUE(key_exists());
-  EXPECT_EQ(settings::read_settings(win32::RegistryStore(key)), wanted);
+  EXPECT_EQ(settings::read_settings(settings::win32::RegistryStore(key)), wanted);
 
   DWORD type = 0, value = 0, size = sizeof(value);
   EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"SizePercent", RRF_RT_ANY, &type,

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "main_window/notation_help.h"
-#include "main_window/win32/controls_win32.h"
+#include "platform/win32/wide_text.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"keyrelay.Notation";
@@ -97,7 +97,7 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
   // Tab stops close enough that the reserved characters' explanations read as one column.
   const int tab_stop = 20;  // dialog units
   SendMessageW(text_, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab_stop));
-  SetWindowTextW(text_, to_wide(main_window::notation_help()).c_str());
+  SetWindowTextW(text_, platform::win32::to_wide(notation_help()).c_str());
   // Escape reaches the text box, which has the focus, before the window: it closes from there.
   SetWindowLongPtrW(text_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   text_default_ = reinterpret_cast<WNDPROC>(
@@ -169,4 +169,4 @@ LRESULT NotationWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 
 inline constexpr wchar_t kNotationTitle[] = L"Keystroke notation";
 
@@ -34,4 +34,4 @@ class NotationWindow {
   WNDPROC text_default_ = nullptr;
 };
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -2,13 +2,13 @@
 
 #include "main_window/win32/controls_win32.h"
 #include "main_window/win32/form1_window.h"
-#include "main_window/win32/win32_error.h"
+#include "platform/win32/error.h"
+#include "platform/win32/wide_text.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
-using main_window::MenuItem;
-using main_window::Option;
+using platform::win32::to_wide;
 
 bool in_radio_group(const MenuItem& item) {
   return item.option == Option::TypingMode || item.option == Option::KeyDelay ||
@@ -17,7 +17,7 @@ bool in_radio_group(const MenuItem& item) {
 
 void add_items(HMENU menu) {
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  for (const MenuItem& item : main_window::menu_items()) {
+  for (const MenuItem& item : menu_items()) {
     if (item.separator()) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -66,20 +66,20 @@ void WindowMenu::show_notation() {
   const int dpi = MulDiv(window_.dpi(), current().size_percent, 100);
   if (!notation_.show(window_.hwnd(), font, dpi)) {
     MessageBoxNotifier(window_.hwnd()).show_problem(
-        from_wide(last_error_message(L"Opening the keystroke notation window")));
+        platform::win32::Win32Error::last(L"Opening the keystroke notation window").text());
   }
 }
 
 void WindowMenu::show_checks(const settings::Settings& current) {
   HMENU menu = GetSystemMenu(window_.hwnd(), FALSE);
   if (menu == nullptr) return;
-  for (const MenuItem& item : main_window::menu_items()) {
+  for (const MenuItem& item : menu_items()) {
     if (item.separator() || item.option == Option::NotationWindow) continue;
     CheckMenuItem(menu, static_cast<UINT>(item.id),
-                  MF_BYCOMMAND | (main_window::is_checked(item, current) ? MF_CHECKED : MF_UNCHECKED));
+                  MF_BYCOMMAND | (is_checked(item, current) ? MF_CHECKED : MF_UNCHECKED));
   }
 }
 
 void WindowMenu::show_problem(TextView message) { MessageBoxNotifier(window_.hwnd()).show_problem(message); }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -11,11 +11,11 @@
 #include "main_window/win32/notation_window.h"
 #include "settings/settings.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 
 class Form1Window;
 
-class WindowMenu : public main_window::OptionEffects {
+class WindowMenu : public OptionEffects {
  public:
   // Adds the items to the window's menu, puts the stored settings into effect (call it before
   // the window is shown) and takes the menu's commands until it goes away. Keep `store` alive
@@ -39,8 +39,8 @@ class WindowMenu : public main_window::OptionEffects {
 
  private:
   Form1Window& window_;
-  main_window::OptionsMenu options_;
+  OptionsMenu options_;
   NotationWindow notation_;
 };
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

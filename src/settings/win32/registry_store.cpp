@@ -1,9 +1,8 @@
 #include "settings/win32/registry_store.h"
 
-#include "main_window/win32/controls_win32.h"
-#include "main_window/win32/win32_error.h"
+#include "platform/win32/error.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::settings::win32 {
 namespace {
 
 class OpenKey {
@@ -23,8 +22,9 @@ class OpenKey {
 
 std::wstring wide_name(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
+// The registry calls return their error rather than setting the thread's last error.
 Text failure(const wchar_t* call, LSTATUS status) {
-  return from_wide(error_message(call, static_cast<DWORD>(status)));
+  return platform::win32::Win32Error(call, static_cast<DWORD>(status)).text();
 }
 
 }  // namespace
@@ -58,4 +58,4 @@ Text RegistryStore::write(std::string_view name, std::uint32_t value) {
   return {};
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::settings::win32

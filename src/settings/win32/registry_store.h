@@ -9,11 +9,11 @@
 
 #include "settings/settings.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::settings::win32 {
 
 inline constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
 
-class RegistryStore : public settings::SettingsStore {
+class RegistryStore : public SettingsStore {
  public:
   // `subkey` of HKEY_CURRENT_USER; tests pass a key of their own.
   explicit RegistryStore(std::wstring subkey = kSettingsKey) : subkey_(std::move(subkey)) {}
@@ -24,4 +24,4 @@ class RegistryStore : public settings::SettingsStore {
   std::wstring subkey_;
 };
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::settings::win32
