@@ -159,8 +159,8 @@ std::vector<bool> menu_checks(HWND popup) {
 
 // Item positions counted from the menu's end, as End and the Up arrow reach them.
 enum class Item : int {
-  Notation = 0, Literal = 1, AlwaysOnTop = 2, Hover2s = 3, HoverOff = 7, Size200 = 8,
-  Size150 = 9, Size100 = 11, Delay100 = 12, Delay30 = 13, DelayNone = 15, KeysOnly = 16,
+  Notation = 0, Literal = 1, AlwaysOnTop = 2, HoverOff = 7, Size150 = 9, Size100 = 11,
+  Delay30 = 13, DelayNone = 15, KeysOnly = 16,
   Automatic = 18,
 };
 int menu_index(Item item) { return kItemCount - 1 - static_cast<int>(item); }
@@ -204,9 +204,28 @@ class SettingsE2eTest : public ::testing::Test {
     return popup;
   }
 
+  // A click on the icon at the left of the title bar, the other way a person opens the menu.
+  HWND open_menu_by_icon() {
+    RECT frame{};
+    GetWindowRect(app().form(), &frame);
+    const int middle = frame.top + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = frame.left + 2; x < frame.left + 40; ++x) {
+      DWORD_PTR hit = HTNOWHERE;
+      SendMessageTimeoutW(app().form(), WM_NCHITTEST, 0, MAKELPARAM(x, middle), SMTO_BLOCK,
+                          kPatienceMs, &hit);
+      if (hit != HTSYSMENU) continue;
+      click_at({x + 2, middle});
+      HWND popup = nullptr;
+      wait_until([&] { return (popup = open_menu_of(app().form())) != nullptr; });
+      return popup;
+    }
+    ADD_FAILURE() << "no window menu icon in the title bar";
+    return nullptr;
+  }
+
   // Opens the menu, walks to `item` with End and the Up arrow, and presses Enter.
-  bool choose(Item item) {
-    if (open_menu() == nullptr) return false;
+  bool choose(Item item, bool by_icon = false) {
+    if ((by_icon ? open_menu_by_icon() : open_menu()) == nullptr) return false;
     press_key(VK_END);
     for (int i = 0; i < static_cast<int>(item); ++i) press_key(VK_UP);
     press_key(VK_RETURN);
@@ -264,15 +283,15 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   EXPECT_TRUE(wait_until([] { return stored(L"KeyDelayMs") == 30u; }));
   EXPECT_EQ(stored_names(), std::vector<std::wstring>{L"KeyDelayMs"});
   ASSERT_TRUE(choose(Item::KeysOnly));
-  ASSERT_TRUE(choose(Item::Hover2s));
+  // Hover to press is left off here: with it on, a pointer that happens to rest on a button
+  // would press it while the test looks elsewhere.
   ASSERT_TRUE(choose(Item::Size150));
   ASSERT_TRUE(choose(Item::Literal));
   const std::vector<bool> expected = checks_for(
-      {Item::KeysOnly, Item::Delay30, Item::Size150, Item::Hover2s, Item::Literal});
+      {Item::KeysOnly, Item::Delay30, Item::Size150, Item::HoverOff, Item::Literal});
   EXPECT_EQ(describe(checks_shown()), describe(expected));
-  EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"HoverMs", L"KeyDelayMs",
-                                                        L"LiteralReserved", L"SizePercent",
-                                                        L"TypingMode"}));
+  EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"KeyDelayMs", L"LiteralReserved",
+                                                        L"SizePercent", L"TypingMode"}));
   ASSERT_TRUE(quit());
 
   ASSERT_TRUE(start());
@@ -286,7 +305,7 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
 
   ASSERT_TRUE(start());
   EXPECT_EQ(describe(checks_shown()),
-            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::Size150, Item::Hover2s})));
+            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::Size150, Item::HoverOff})));
 }
 
 TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
@@ -348,6 +367,11 @@ TEST_F(SettingsE2eTest, TheNotationWindowExplainsThePlusSignAndClosesWithEscape)
     return notation != nullptr && GetForegroundWindow() == notation;
   }));
   EXPECT_EQ(GetWindow(notation, GW_OWNER), app().form());
+  // Beside keyrelay, where the screen has room, so the user can read it while composing.
+  RECT beside{}, form{}, overlap{};
+  GetWindowRect(notation, &beside);
+  GetWindowRect(app().form(), &form);
+  EXPECT_FALSE(IntersectRect(&overlap, &beside, &form));
   HWND text = FindWindowExW(notation, nullptr, L"Edit", nullptr);
   ASSERT_NE(text, nullptr);
   const std::wstring shown = text_of(text);
@@ -355,8 +379,8 @@ TEST_F(SettingsE2eTest, TheNotationWindowExplainsThePlusSignAndClosesWithEscape)
   EXPECT_NE(shown.find(L"compose \"1{+}1=2\""), std::wstring::npos);
   EXPECT_NE(shown.find(L"{DELAY n}"), std::wstring::npos);
 
-  // Choosing it again while it is open keeps the one window.
-  ASSERT_TRUE(choose(Item::Notation));
+  // Choosing it again, from the title bar's icon, while it is open keeps the one window.
+  ASSERT_TRUE(choose(Item::Notation, /*by_icon=*/true));
   ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == notation; }));
 
   press_key(VK_ESCAPE);

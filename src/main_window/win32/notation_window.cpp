@@ -2,17 +2,17 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 #include "main_window/notation_help.h"
+#include "main_window/placement.h"
 #include "platform/win32/wide_text.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"keyrelay.Notation";
-// Client size at 96 DPI: the whole text in the message font, without scrolling.
-constexpr int kClientWidth = 600;
+// Client size at 96 DPI: the whole text in the message font, without scrolling, and narrow
+// enough to stand beside the main window on a 1280-pixel screen.
+constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 500;
 
 // A copy of the main window's font, at its scale: the main window replaces its own fonts when
@@ -34,7 +34,6 @@ HFONT copy_font(HFONT source) {
 
 NotationWindow::~NotationWindow() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
@@ -62,26 +61,19 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   RECT owner_rect{};
   GetWindowRect(owner, &owner_rect);
-  // Just below and to the right of the main window's title bar, and no larger than the work
-  // area of the main window's monitor (the text scrolls when it has to).
-  const int offset = MulDiv(32, dpi, 96);
-  RECT place{owner_rect.left + offset, owner_rect.top + offset,
-             owner_rect.left + offset + frame.right - frame.left,
-             owner_rect.top + offset + frame.bottom - frame.top};
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
-  if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    const RECT& work = monitor.rcWork;
-    const LONG width = std::min(place.right - place.left, work.right - work.left);
-    const LONG height = std::min(place.bottom - place.top, work.bottom - work.top);
-    place.left = std::clamp(place.left, work.left, work.right - width);
-    place.top = std::clamp(place.top, work.top, work.bottom - height);
-    place.right = place.left + width;
-    place.bottom = place.top + height;
+  if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
   }
+  const RECT& work = monitor.rcWork;
+  // The text scrolls when the work area is too small for all of it.
+  const ScreenRect place = place_beside(
+      {owner_rect.left, owner_rect.top, owner_rect.right, owner_rect.bottom},
+      frame.right - frame.left, frame.bottom - frame.top,
+      {work.left, work.top, work.right, work.bottom}, MulDiv(8, dpi, 96));
   HWND hwnd = CreateWindowExW(0, kClassName, kNotationTitle, style, place.left, place.top,
-                              place.right - place.left, place.bottom - place.top, owner, nullptr,
-                              instance, this);
+                              place.width(), place.height(), owner, nullptr, instance, this);
   if (hwnd == nullptr) return false;
 
   text_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
@@ -92,8 +84,8 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
     DestroyWindow(hwnd);
     return false;
   }
-  font_ = copy_font(font);
-  if (font_ != nullptr) SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  font_.reset(copy_font(font));
+  if (font_) SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   // Tab stops close enough that the reserved characters' explanations read as one column.
   const int tab_stop = 20;  // dialog units
   SendMessageW(text_, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab_stop));
@@ -157,10 +149,7 @@ LRESULT NotationWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       text_ = nullptr;
-      if (font_ != nullptr) {
-        DeleteObject(font_);
-        font_ = nullptr;
-      }
+      font_.reset();  // the text box that used it is gone
       return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     default:

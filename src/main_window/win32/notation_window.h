@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/owners.h"
+
 namespace keyrelay::main_window::win32 {
 
 inline constexpr wchar_t kNotationTitle[] = L"Keystroke notation";
@@ -30,7 +32,7 @@ class NotationWindow {
 
   HWND hwnd_ = nullptr;
   HWND text_ = nullptr;
-  HFONT font_ = nullptr;
+  platform::win32::OwnedFont font_;
   WNDPROC text_default_ = nullptr;
 };
 
