@@ -150,19 +150,37 @@ class User32WindowSystem : public WindowSystem {
 
   // The popup last active for the window is the dialog it opened, also where that dialog has
   // opened one of its own (the last one opened is the one that is enabled). GW_ENABLEDPOPUP
-  // finds a dialog that was never activated. Both answer with the window itself when there is
-  // none.
+  // finds a dialog that was never activated; Wine does not implement it, so the windows of the
+  // owner's thread are looked through as well. The first two answer with the window itself
+  // when there is none.
   WindowHandle enabled_popup(WindowHandle window) override {
-    const HWND owner = to_hwnd(window);
-    const auto usable = [&](HWND popup) {
-      return popup != nullptr && popup != owner && IsWindowVisible(popup) &&
-             IsWindowEnabled(popup);
+    struct Search {
+      HWND owner;
+      HWND found = nullptr;
+      static bool usable(HWND popup, HWND owner) {
+        return popup != nullptr && popup != owner && IsWindowVisible(popup) &&
+               IsWindowEnabled(popup);
+      }
+      static BOOL CALLBACK visit(HWND candidate, LPARAM context) {
+        auto& search = *reinterpret_cast<Search*>(context);
+        if (GetWindow(candidate, GW_OWNER) != search.owner || !usable(candidate, search.owner)) {
+          return TRUE;
+        }
+        search.found = candidate;
+        return FALSE;
+      }
     };
-    if (const HWND popup = GetLastActivePopup(owner); usable(popup)) return from_hwnd(popup);
-    if (const HWND popup = GetWindow(owner, GW_ENABLEDPOPUP); usable(popup)) {
+    Search search{to_hwnd(window)};
+    if (const HWND popup = GetLastActivePopup(search.owner); Search::usable(popup, search.owner)) {
       return from_hwnd(popup);
     }
-    return 0;
+    if (const HWND popup = GetWindow(search.owner, GW_ENABLEDPOPUP);
+        Search::usable(popup, search.owner)) {
+      return from_hwnd(popup);
+    }
+    const DWORD thread = GetWindowThreadProcessId(search.owner, nullptr);
+    if (thread != 0) EnumThreadWindows(thread, &Search::visit, reinterpret_cast<LPARAM>(&search));
+    return from_hwnd(search.found);
   }
 
   // PROCESS_QUERY_LIMITED_INFORMATION is the least a process can be opened with, and is
