@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "support/case_name.h"
+
 namespace keyrelay::delivery {
 namespace {
 
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"&H10", 16}, Case{"&hff", 255}, Case{"&H7FFFFFFF", 2147483647},
         Case{"&HFFFFFFFF", kOutOfRange}, Case{"&H1G", 1}, Case{"&H", kNotANumber},
         Case{"&O17", 15}, Case{"&o8", kNotANumber}, Case{"&X1", kNotANumber},
-        Case{"& H 1 0", 16}));
+        Case{"& H 1 0", 16}),
+    testing::NamedByText());
 
 TEST(ReadHandleProblem, SaysWhatTheBoxHoldsAndWhatToDo) {
   const std::string problem = to_utf8(read_handle(u" 2147483648 ").problem);
