@@ -38,10 +38,7 @@ void expect_refused(const Text& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Text text = fuzz::text_from_bytes(data, size);
   const HandleReading reading = read_handle(text);
-  // A problem comes with no handle, or with 0 for a text that does not begin with a number.
-  KEYRELAY_FUZZ_CHECK((reading.handle.has_value() && !reading.not_a_number) ==
-                      reading.problem.empty());
-  KEYRELAY_FUZZ_CHECK(!reading.not_a_number || reading.handle == 0);
+  KEYRELAY_FUZZ_CHECK(reading.handle.has_value() == reading.problem.empty());
   // The message quotes at most 40 characters of the box, whatever it holds.
   KEYRELAY_FUZZ_CHECK(reading.problem.size() < 400);
 

@@ -10,6 +10,7 @@
 #include "delivery/key_events.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
+#include "window_access/input_guard.h"
 #include "window_access/raise.h"
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
@@ -19,7 +20,7 @@ namespace keyrelay::delivery {
 namespace {
 
 using window_access::in_front;
-using window_access::kIntegrityUnknown;
+using window_access::LevelCheck;
 using window_access::WindowSystem;
 
 SendResult refused(Text problem) {
@@ -51,6 +52,25 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
                      << " names one of keyrelay's own windows, so nothing was typed. Pick the "
                         "window to type into in the list, or type its handle.";
   }
+  // Windows drops the keys without a sign, so the send would seem to succeed.
+  switch (window_access::compare_level(handle, windows)) {
+    case LevelCheck::NotHigher:
+      break;
+    case LevelCheck::Higher:
+      return Message() << "The window " << handle
+                       << " belongs to a program that runs at a higher integrity level than "
+                          "keyrelay (for example one started as administrator). Windows drops "
+                          "every key typed into it from keyrelay, so nothing was typed. To type "
+                          "into it, run keyrelay at the same level (as administrator too).";
+    case LevelCheck::Unreadable:
+      return Message() << "keyrelay cannot read the integrity level of the program that owns "
+                          "the window "
+                       << handle
+                       << ", as happens when it runs at a higher level than keyrelay (for "
+                          "example one started as administrator). Windows would drop every key "
+                          "typed into it from keyrelay, so nothing was typed. To type into it, "
+                          "run keyrelay at the same level (as administrator too).";
+  }
   if (!windows.is_visible(handle)) {
     return Message() << "The window " << handle
                      << " is hidden, so typed keys could not reach it and nothing was typed. "
@@ -69,36 +89,24 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
                      << " does not respond: its program may be busy or hung, so nothing was "
                         "typed. Wait until it responds again, then send again.";
   }
-  // The system drops keys typed into a program of a higher integrity level without a sign.
-  const std::int32_t level = windows.integrity_level(handle);
-  const std::int32_t own = windows.own_integrity_level();
-  if (level != kIntegrityUnknown && own != kIntegrityUnknown && level > own) {
-    return Message() << "The window " << handle
-                     << " belongs to a program that runs with higher rights than keyrelay (for "
-                        "example \"as administrator\"), and Windows does not let keyrelay type "
-                        "into it, so nothing was typed. Run keyrelay the same way as that "
-                        "program, then send again.";
+  // Raising such a window would put it above its own dialog, and the keys would be lost or
+  // press the dialog's buttons; the dialog is left in front as it is.
+  if (const WindowHandle dialog = window_access::dialog_waited_for(handle, windows); dialog != 0) {
+    window_access::Window popup(windows);
+    popup.hwnd = dialog;
+    const Text title = popup.GetText();
+    Message message;
+    message << "The window " << handle << " is waiting for its dialog ";
+    if (title.empty()) {
+      message << "(a window without a title, handle " << dialog << ")";
+    } else {
+      message << "\"" << title << "\"";
+    }
+    return message << " and takes no keys while it is open; typed into the dialog they could "
+                      "press its buttons, so nothing was typed. Answer or close the dialog, "
+                      "then send again.";
   }
   return {};
-}
-
-// A window disabled while a dialog of its own is open: raising it would put it above the
-// dialog it waits for, and the keys could land in the dialog and press its buttons. The
-// dialog is brought to the front instead, so the user sees what to answer.
-Text check_enabled(WindowHandle handle, WindowSystem& windows) {
-  const WindowHandle root = windows.root_of(handle);
-  const WindowHandle top = root != 0 ? root : handle;
-  if (windows.is_enabled(top) && windows.is_enabled(handle)) return {};
-  if (const WindowHandle dialog = windows.enabled_popup(top); dialog != 0) {
-    windows.bring_to_top(dialog);
-    return Message() << "The window " << handle << " is waiting for its dialog "
-                     << quoted_title(dialog, windows)
-                     << " to be answered and takes no keys until then, so nothing was typed. "
-                        "Answer the dialog, then send again.";
-  }
-  return Message() << "The window " << handle
-                   << " is disabled and takes no keys now, so nothing was typed. Send again "
-                      "once it can be used.";
 }
 
 // The key-ups the system would not take stay down for every program until someone releases
@@ -315,7 +323,6 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
-  if (reading.not_a_number) return refused(Message() << reading.problem << " Nothing was typed.");
   if (Text problem = check_target(handle, services.windows); !problem.empty()) {
     return refused(std::move(problem));
   }
@@ -338,9 +345,6 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
       expand(notation.strokes, typing, options.key_delay_ms > 0 ? 1 : kSegmentEvents);
   if (expansion.error) {
     return refused(Message() << "Nothing was typed. " << expansion.error->message);
-  }
-  if (Text problem = check_enabled(handle, services.windows); !problem.empty()) {
-    return refused(std::move(problem));
   }
   // Read while keyrelay's thread still has the keyboard: the click on Send came through it.
   const KeyboardState before = services.keys.keyboard_state();

@@ -65,6 +65,8 @@ class Form1 {
   // How sends type from now on (the window menu's typing mode and key delay).
   void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
   const delivery::SendOptions& send_options() const { return send_options_; }
+  // On: the composed text is sent with every reserved character typed as itself.
+  void set_literal_reserved(bool on) { literal_reserved_ = on; }
 
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
@@ -79,6 +81,7 @@ class Form1 {
   window_access::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
   delivery::SendOptions send_options_;
+  bool literal_reserved_ = false;
 };
 
 }  // namespace keyrelay::main_window

@@ -4,6 +4,7 @@
 // also for stale and zero handles.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/types.h"
 
@@ -18,12 +19,6 @@ struct Rect {
 
 // The platform's relation codes, kept so a recorded call reads like the real one.
 enum class Relation : std::int32_t { Next = 2, Child = 5 };
-
-inline constexpr std::int32_t kIntegrityUnknown = -1;
-inline constexpr std::int32_t kIntegrityLow = 0x1000;
-inline constexpr std::int32_t kIntegrityMedium = 0x2000;
-inline constexpr std::int32_t kIntegrityHigh = 0x3000;
-inline constexpr std::int32_t kIntegritySystem = 0x4000;
 
 class WindowSystem {
  public:
@@ -67,15 +62,19 @@ class WindowSystem {
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;
-  // A window disabled because a dialog of its own is open takes no keys.
+
+  // What decides whether the window can take keys at all once it is in front.
+  // False while the window is disabled, as a window is while a dialog of its own is open.
   virtual bool is_enabled(WindowHandle window) = 0;
-  // A visible, enabled top-level window that `owner` owns (the dialog it waits for); 0 if none.
-  virtual WindowHandle enabled_popup(WindowHandle owner) = 0;
-  // The integrity level of the program that owns the window (kIntegrityMedium for an ordinary
-  // program, kIntegrityHigh run as administrator); kIntegrityUnknown if it cannot be read. The
-  // system silently drops keys typed into a program of a higher level than the typist's.
-  virtual std::int32_t integrity_level(WindowHandle window) = 0;
-  virtual std::int32_t own_integrity_level() = 0;
+  // The enabled, visible pop-up window (typically a dialog) that the window owns and waits
+  // for; 0 if it has none.
+  virtual WindowHandle enabled_popup(WindowHandle window) = 0;
+  // The integrity level of the program that owns the window, as the last part of its token's
+  // mandatory label (0x1000 low, 0x2000 medium, 0x3000 high, 0x4000 system); empty when it
+  // cannot be read (the program's process or token cannot be opened).
+  virtual std::optional<std::uint32_t> integrity_of(WindowHandle window) = 0;
+  // keyrelay's own level; empty on a system without integrity levels.
+  virtual std::optional<std::uint32_t> own_integrity() = 0;
 };
 
 }  // namespace keyrelay::window_access

@@ -1,7 +1,7 @@
 // How the send types under Wine, with the real key sink and window system: characters as the
 // target layout's keys (checked in a target that keeps only real key presses), the typing
 // modes, a clean keyboard for the send, pauses and the guard against another window taking
-// the front, and a target waiting for its own dialog.
+// the front.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -166,14 +166,6 @@ TEST_F(TypingWin32Test, KeysOnlyModeRefusesACharacterTheLayoutLacksAndTypesNothi
   EXPECT_TRUE(keys_only_->events().empty());
 }
 
-TEST_F(TypingWin32Test, AnOrdinaryTargetIsAtKeyrelaysOwnIntegrityLevel) {
-  // Under Wine every program runs at one level; the refusal of a higher one is tested on the
-  // simulated desktop.
-  const WindowHandle target = from_hwnd(keys_only_->window());
-  EXPECT_EQ(windows_->integrity_level(target), windows_->own_integrity_level());
-  EXPECT_EQ(send(keys_only_->window(), L"x").outcome, SendResult::Outcome::Typed);
-}
-
 TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
   MainWindowUnderTest main;
   ASSERT_TRUE(main.ready());
@@ -309,28 +301,6 @@ TEST_F(TypingWin32Test, ALongSendShowsItsProgressInTheTitleAndStopsWhenKeyrelayI
   EXPECT_EQ(text_of(main.hwnd()), L"Form1");
   keys_only_->wait_until_quiet(200);
   EXPECT_EQ(keys_only_->chars(), L"ab");
-}
-
-TEST_F(TypingWin32Test, ATargetWaitingForItsOwnDialogIsRefusedAndTheDialogStaysInFront) {
-  auto waiting = launch({.title = L"waiting target", .dialog = true});
-  ASSERT_NE(waiting, nullptr);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(wait_until([&] {
-    dialog = FindWindowW(nullptr, target::kDialogTitle);
-    return dialog != nullptr && IsWindowVisible(dialog) && !IsWindowEnabled(waiting->window());
-  }));
-  waiting->clear();
-  const SendResult result = send(waiting->window(), L"n");
-  EXPECT_EQ(result.outcome, SendResult::Outcome::Refused);
-  EXPECT_NE(to_utf8(result.problem).find("waiting for its dialog \"Save changes\""),
-            std::string::npos)
-      << to_utf8(result.problem);
-  pump_messages(200);
-  EXPECT_TRUE(IsWindow(dialog));
-  EXPECT_EQ(GetForegroundWindow(), dialog);
-  waiting->wait_until_quiet(300);
-  EXPECT_TRUE(waiting->events().empty());
-  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace

@@ -402,24 +402,35 @@ bool SimDesktop::is_enabled(WindowHandle handle) {
   return target != nullptr && target->enabled;
 }
 
-WindowHandle SimDesktop::enabled_popup(WindowHandle owner) {
-  log("enabled_popup", owner);
-  if (find(owner) == nullptr) return 0;
-  for (const WindowHandle window : windows_.at(desktop_).children) {
-    const SimWindow& w = windows_.at(window);
-    if (w.owner == owner && w.visible && w.enabled) return window;
+WindowHandle SimDesktop::enabled_popup(WindowHandle handle) {
+  log("enabled_popup", handle);
+  if (find(handle) == nullptr) return 0;
+  const auto owned_by = [&](WindowHandle popup) {
+    // Bounded: a test may build an ownership loop.
+    std::size_t steps = windows_.size();
+    for (WindowHandle current = window(popup).owner; current != 0 && steps > 0; --steps) {
+      if (current == handle) return true;
+      const SimWindow* next = find(current);
+      if (next == nullptr) return false;
+      current = next->owner;
+    }
+    return false;
+  };
+  for (const WindowHandle popup : window(desktop_).children) {
+    const SimWindow& candidate = window(popup);
+    if (candidate.visible && candidate.enabled && owned_by(popup)) return popup;
   }
   return 0;
 }
 
-std::int32_t SimDesktop::integrity_level(WindowHandle handle) {
-  log("integrity_level", handle);
+std::optional<std::uint32_t> SimDesktop::integrity_of(WindowHandle handle) {
+  log("integrity_of", handle);
   const SimWindow* target = find(handle);
-  return target != nullptr ? target->integrity : kIntegrityUnknown;
+  return target != nullptr ? target->integrity : std::nullopt;
 }
 
-std::int32_t SimDesktop::own_integrity_level() {
-  log("own_integrity_level", 0);
+std::optional<std::uint32_t> SimDesktop::own_integrity() {
+  log("own_integrity", 0);
   return own_integrity_;
 }
 

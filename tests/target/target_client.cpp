@@ -40,7 +40,6 @@ std::unique_ptr<TargetProcess> TargetProcess::launch(const Options& options,
                          options.title + L"\"";
   if (options.edit) command += L" --edit";
   if (options.keys_only) command += L" --keys-only";
-  if (options.dialog) command += L" --dialog";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

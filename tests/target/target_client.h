@@ -27,7 +27,6 @@ class TargetProcess {
     std::wstring title = target::kDefaultTitle;
     bool edit = false;
     bool keys_only = false;  // drops Unicode packets and keys without a scan code
-    bool dialog = false;     // opens a modal dialog of its own once shown
   };
 
   // Starts the target and waits until its window is shown; nullptr if that does not happen

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kShowDialog = WM_APP + 1;
-
 HANDLE g_log = INVALID_HANDLE_VALUE;
 HWND g_window = nullptr;
 HWND g_edit = nullptr;
@@ -82,10 +80,6 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case kShowDialog:
-      MessageBoxW(hwnd, L"Save changes to the record?", keyrelay::target::kDialogTitle,
-                  MB_YESNOCANCEL);
-      return 0;
     default:
       return DefWindowProcW(hwnd, message, wparam, lparam);
   }
@@ -100,7 +94,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   std::wstring title = keyrelay::target::kDefaultTitle;
   bool edit = false;
   bool keys_only = false;
-  bool dialog = false;
   for (int i = 1; argv != nullptr && i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--log" && i + 1 < argc) {
@@ -111,8 +104,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       edit = true;
     } else if (arg == L"--keys-only") {
       keys_only = true;
-    } else if (arg == L"--dialog") {
-      dialog = true;
     }
   }
   if (argv != nullptr) LocalFree(argv);
@@ -153,10 +144,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                 static_cast<long>(reinterpret_cast<INT_PTR>(g_window)),
                 static_cast<long>(reinterpret_cast<INT_PTR>(g_edit)));
   write_line(ready);
-
-  // The message box disables the window while it is open, as a "save changes?" prompt does;
-  // its own loop keeps the window's messages going.
-  if (dialog) PostMessageW(g_window, kShowDialog, 0, 0);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -4,7 +4,7 @@
 // top of the build folder.
 //
 // Command line (the order of the options does not matter):
-//   keyrelay_target.exe --log <path> [--title <title>] [--edit] [--keys-only] [--dialog]
+//   keyrelay_target.exe --log <path> [--title <title>] [--edit] [--keys-only]
 //     --log    the file to append the record to; created if missing. Required.
 //     --title  the window's title; "keyrelay target" by default.
 //     --edit   fill the window with a multi-line edit box that takes the typed text (Enter
@@ -13,8 +13,6 @@
 //     --keys-only  keep only real key presses, as a virtual machine console or a remote desktop
 //              client does: key events for VK_PACKET (Unicode characters) and key events
 //              without a scan code are dropped before they are translated or recorded.
-//     --dialog  once shown, open a modal message box of its own (titled kDialogTitle) that
-//              disables the window until it is answered.
 //
 // The record: ASCII lines ending in "\n", each written with one WriteFile as the message
 // arrives, so a reader that opens the file with FILE_SHARE_READ | FILE_SHARE_WRITE sees only
@@ -40,6 +38,5 @@ namespace keyrelay::target {
 
 inline constexpr wchar_t kDefaultTitle[] = L"keyrelay target";
 inline constexpr wchar_t kExecutable[] = L"keyrelay_target.exe";
-inline constexpr wchar_t kDialogTitle[] = L"Save changes";
 
 }  // namespace keyrelay::target

@@ -110,6 +110,13 @@ ControlClass control_class(const layout::ControlSpec& entry) {
   return {WC_STATICW, child, 0};
 }
 
+// A control's box in the client area at `dpi`.
+RECT placement(const layout::ControlSpec& entry, int dpi) {
+  const int x = layout::to_pixels(entry.left, dpi);
+  const int y = layout::to_pixels(entry.top, dpi);
+  return {x, y, x + layout::to_pixels(entry.width, dpi), y + layout::to_pixels(entry.height, dpi)};
+}
+
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
@@ -147,16 +154,20 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                               nullptr, nullptr, instance, window.get());
   // The error is read before `window` goes: its destructor's DestroyWindow sets another one.
   if (hwnd == nullptr) return fail(Win32Error::last(L"CreateWindowExW"));
-  if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
-  // The window may sit on a monitor whose DPI differs from the system's.
+  // The window may sit on a monitor whose DPI differs from the system's. Sized, and its fonts
+  // made, before the controls exist, so each control is created once in its place and font:
+  // under Wine moving 59 controls afterwards costs a twentieth of the start-up.
   const int actual = window_dpi(hwnd);
   if (actual != dpi) {
     const RECT scaled = window_rect_for_client(actual, style, ex_style);
     SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  window->apply_dpi(actual);
+  window->dpi_ = actual;
+  window->message_font_.reset(create_message_font(actual));
+  window->times_font_.reset(create_times_font(actual));
+  if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   Form1Window& self = *window;
   self.text1_.emplace(self.control("Text1"));
@@ -184,16 +195,23 @@ std::optional<Win32Error> Form1Window::create_controls() {
   for (const layout::ControlSpec& entry : layout::controls()) {
     const ControlClass kind = control_class(entry);
     const std::wstring caption = to_wide(entry.caption);
-    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style, 0, 0,
-                                   0, 0, hwnd_,
+    const RECT place = placement(entry, dpi_);
+    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style,
+                                   place.left, place.top, place.right - place.left,
+                                   place.bottom - place.top, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
     if (control == nullptr) return Win32Error::last(L"CreateWindowExW");
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
     controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
   SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
   return std::nullopt;
+}
+
+HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
+  return (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
 }
 
 void Form1Window::apply_dpi(int dpi) {
@@ -206,18 +224,15 @@ void Form1Window::apply_dpi(int dpi) {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const HFONT font =
-        (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const int x = layout::to_pixels(entry.left, dpi);
-    const int y = layout::to_pixels(entry.top, dpi);
-    const int w = layout::to_pixels(entry.width, dpi);
-    const int h = layout::to_pixels(entry.height, dpi);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
+    const RECT place = placement(entry, dpi);
+    const int w = place.right - place.left;
+    const int h = place.bottom - place.top;
     if (positions != nullptr) {
-      positions = DeferWindowPos(positions, control, nullptr, x, y, w, h,
+      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
                                  SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-      SetWindowPos(control, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
@@ -304,6 +319,10 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(target);
       }
       return 0;
+    case WM_SYSCOMMAND:
+      // The system keeps the low four bits of the command for itself.
+      if (on_menu_command && on_menu_command(static_cast<int>(wparam & 0xFFF0))) return 0;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,15 @@ class Form1Window {
   Form1& form() { return *form_; }
   int dpi() const { return dpi_; }
 
+  // Key size and hover to press, as the window menu sets them. Minimal for now: they keep the
+  // value and change nothing on screen.
+  void set_size_percent(int percent) { size_percent_ = percent; }
+  void set_hover_ms(int milliseconds) { hover_ms_ = milliseconds; }
+
+  // Commands of the window menu that are not the system's own (win32/window_menu); returns
+  // true when it carried the command out.
+  std::function<bool(int command)> on_menu_command;
+
   // When set, closing the window ends the thread's message loop (the program's behaviour);
   // tests that create several windows turn it off.
   bool quit_on_close = true;
@@ -57,12 +67,15 @@ class Form1Window {
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
+  HFONT font_for(const layout::ControlSpec& entry) const;
   void on_command(int id, int code);
   bool owns(HWND window) const;
 
   Form1Services services_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
+  int size_percent_ = 100;
+  int hover_ms_ = 0;
   std::array<HWND, 59> controls_{};
   platform::win32::OwnedFont message_font_;
   platform::win32::OwnedFont times_font_;
