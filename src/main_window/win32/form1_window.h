@@ -12,6 +12,7 @@
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
+#include "main_window/win32/hover_win32.h"
 
 namespace keyrelay::win32 {
 
@@ -41,6 +42,15 @@ class Form1Window {
   Form1& form() { return *form_; }
   int dpi() const { return dpi_; }
 
+  // Keys and window at 100, 125, 150 or 200 % of their size, on top of the monitor's DPI: the
+  // window rescales as it does for a DPI change, keeps its top-left corner and stays on the
+  // monitor's work area. Other values are ignored.
+  void set_size_percent(int percent);
+  int size_percent() const { return size_percent_; }
+  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off.
+  void set_hover_ms(int period_ms);
+  int hover_ms() const { return hover_ ? hover_->period() : 0; }
+
   // When set, closing the window ends the thread's message loop (the program's behaviour);
   // tests that create several windows turn it off.
   bool quit_on_close = true;
@@ -52,11 +62,16 @@ class Form1Window {
   bool create_controls();
   void apply_dpi(int dpi);
   void on_command(int id, int code);
+  // Every press of a button, whether clicked, hovered or by Escape, goes through here.
+  void press(const layout::ControlSpec& entry);
+  void draw_item(const DRAWITEMSTRUCT& item);
   bool owns(HWND window) const;
 
   Form1Services services_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
+  int size_percent_ = 100;
+  keyboard::ComposerState shown_state_;  // what CAPS and SHIFT show now
   std::array<HWND, 59> controls_{};
   HFONT message_font_ = nullptr;
   HFONT times_font_ = nullptr;
@@ -66,6 +81,7 @@ class Form1Window {
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<HoverWin32> hover_;
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.
