@@ -62,8 +62,9 @@ HFONT keycap_font(HDC dc, HFONT button_font, int face_height, bool& owned) {
 void draw_background(const DRAWITEMSTRUCT& item, bool pushed, RECT& face) {
   HDC dc = item.hDC;
   RECT rect = item.rcItem;
-  // Under a visual style the key looks like the system's buttons beside it.
-  HTHEME theme = IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr;
+  // The key looks like the system's buttons beside it: themed when the button has a visual
+  // style (common controls 6 opens one for every button), classic otherwise.
+  HTHEME theme = GetWindowTheme(item.hwndItem);
   if (theme != nullptr) {
     const int state = (item.itemState & ODS_DISABLED) ? PBS_DISABLED
                       : pushed                         ? PBS_PRESSED
@@ -74,7 +75,6 @@ void draw_background(const DRAWITEMSTRUCT& item, bool pushed, RECT& face) {
     DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &rect, nullptr);
     RECT content = rect;
     GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &rect, &content);
-    CloseThemeData(theme);
     face = key_face_rect(rect);
     face.left = std::max(face.left, content.left);
     face.top = std::max(face.top, content.top);
@@ -132,16 +132,20 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
   if (button_font == nullptr) button_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
   if (key->kind == keyboard::KeyKind::Pair) {
+    // A margin above and below keeps tall glyphs such as "(" off the border at every size.
+    RECT caps = face;
+    const int margin = std::max(1L, (face.bottom - face.top) / 14);
+    InflateRect(&caps, 0, -margin);
     bool owned = false;
-    HFONT font = keycap_font(dc, button_font, face.bottom - face.top, owned);
+    HFONT font = keycap_font(dc, button_font, caps.bottom - caps.top, owned);
     SelectedFont selected(dc, font, owned);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    const int middle = face.top + (face.bottom - face.top) / 2;
-    draw_character(dc, static_cast<wchar_t>(key->shifted), {face.left, face.top, face.right, middle},
+    const int middle = caps.top + (caps.bottom - caps.top) / 2;
+    draw_character(dc, static_cast<wchar_t>(key->shifted), {caps.left, caps.top, caps.right, middle},
                    metrics);
     draw_character(dc, static_cast<wchar_t>(key->unshifted),
-                   {face.left, middle, face.right, face.bottom}, metrics);
+                   {caps.left, middle, caps.right, caps.bottom}, metrics);
   } else {
     // CAPS and SHIFT keep the caption the layout gives them.
     SelectedFont selected(dc, button_font, false);
