@@ -26,9 +26,9 @@ int main() {
     std::fprintf(stderr, "delivery_bench: %s\n", problem.c_str());
     return 1;
   }
-  auto windows = win32::make_window_system();
-  auto keys = win32::make_key_sink();
-  Window window(*windows);
+  auto windows = window_access::win32::make_window_system();
+  auto keys = delivery::win32::make_key_sink();
+  window_access::Window window(*windows);
 
   // 100 lines of 98 characters and CR LF: 10,000 characters, 9,900 strokes; each line break
   // arrives as one carriage return.
@@ -44,7 +44,7 @@ int main() {
     text += u"\r\n";
     expected.push_back(L'\r');
   }
-  const Text handle_text = to_text(std::to_string(win32::from_hwnd(target->window())));
+  const Text handle_text = to_text(std::to_string(window_access::win32::from_hwnd(target->window())));
 
   // The baseline's events: exactly what the send types, in one batch.
   const delivery::Notation notation = delivery::parse_notation(text);
@@ -54,7 +54,7 @@ int main() {
   for (const delivery::Segment& segment : expansion.segments) {
     all.insert(all.end(), segment.begin(), segment.end());
   }
-  const std::vector<INPUT> raw = win32::to_inputs(all);
+  const std::vector<INPUT> raw = delivery::win32::to_inputs(all);
 
   bool complete = true;
   auto prepare = [&] {

@@ -11,9 +11,10 @@
 
 int main() {
   using namespace keyrelay;
+  namespace layout = main_window::layout;
   testing::MainWindowUnderTest main_window;
   if (!main_window.ready()) return 1;
-  win32::Form1Window* window = &main_window.window();
+  main_window::win32::Form1Window* window = &main_window.window();
   testing::pump_messages(200);
 
   // Lines, not one paragraph: the edit control's cost grows with paragraph length, and a

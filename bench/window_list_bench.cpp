@@ -46,7 +46,7 @@ int main() {
   using namespace keyrelay;
   testing::MainWindowUnderTest main_window;
   if (!main_window.ready()) return 1;
-  win32::Form1Window* window = &main_window.window();
+  main_window::win32::Form1Window* window = &main_window.window();
 
   // Hidden windows are listed as well, and cost the walk the same; they spare Wine the work of
   // mapping 2,000 windows on the display.

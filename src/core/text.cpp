@@ -4,8 +4,7 @@ namespace keyrelay {
 
 char32_t code_point_at(TextView text, std::size_t& i) {
   const char32_t unit = text[i];
-  if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-      text[i + 1] <= 0xDFFF) {
+  if (is_high_surrogate(unit) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
     ++i;
     return 0x10000 + ((unit - 0xD800) << 10) + (text[i] - 0xDC00);
   }
@@ -18,6 +17,11 @@ Text utf16_of(char32_t code_point) {
             static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF))};
   }
   return Text(1, static_cast<char16_t>(code_point));
+}
+
+Text decimal(WindowHandle handle) {
+  const std::string digits = std::to_string(handle);
+  return Text(digits.begin(), digits.end());
 }
 
 Text to_text(std::string_view utf8) {
@@ -66,7 +70,7 @@ std::string to_utf8(TextView text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t cp = code_point_at(text, i);
-    if (cp >= 0xD800 && cp <= 0xDFFF) {
+    if (is_high_surrogate(cp) || is_low_surrogate(cp)) {
       cp = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
     }
     if (cp < 0x80) {

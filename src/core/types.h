@@ -21,8 +21,15 @@ using TextView = std::u16string_view;
 // unit. A lone surrogate is returned as it is.
 char32_t code_point_at(TextView text, std::size_t& i);
 
+inline constexpr bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline constexpr bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // One code point as UTF-16: a surrogate pair above U+FFFF, one unit otherwise.
 Text utf16_of(char32_t code_point);
+
+// A handle in plain decimal with a leading "-" for negatives: the form the handle box shows and
+// the send reads back.
+Text decimal(WindowHandle handle);
 
 // For tests and messages written in plain ASCII/UTF-8 source.
 Text to_text(std::string_view utf8);

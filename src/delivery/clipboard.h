@@ -3,7 +3,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay {
+namespace keyrelay::delivery {
 
 struct ClipboardResult {
   enum class Status {
@@ -26,4 +26,4 @@ class Clipboard {
   virtual ClipboardResult put_text(TextView text) = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::delivery

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "delivery/text_building.h"
+#include "core/message.h"
 
 namespace keyrelay::delivery {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "delivery/text_building.h"
+#include "core/message.h"
 
 namespace keyrelay::delivery {
 namespace {

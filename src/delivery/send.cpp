@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "core/message.h"
 #include "delivery/clipboard.h"
 #include "delivery/handle_text.h"
 #include "delivery/key_events.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
-#include "delivery/text_building.h"
+#include "window_access/raise.h"
 #include "window_access/window.h"
+#include "window_access/window_identity.h"
 #include "window_access/window_system.h"
 
 namespace keyrelay::delivery {
 namespace {
+
+using window_access::in_front;
+using window_access::WindowSystem;
 
 SendResult refused(Text problem) {
   return {SendResult::Outcome::Refused, std::move(problem), 0};
@@ -61,7 +66,7 @@ constexpr int kReleaseTries = 10;
 std::vector<KeyEvent> release(KeySink& keys, std::vector<KeyEvent> ups) {
   for (int attempt = 0; attempt < kReleaseTries && !ups.empty(); ++attempt) {
     if (attempt > 0) keys.wait(kForegroundPollMs);
-    const std::size_t taken = std::min(keys.send(ups), ups.size());
+    const std::size_t taken = std::min(keys.send(ups).count, ups.size());
     ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(taken));
   }
   return ups;
@@ -83,21 +88,7 @@ Text held_keys(const std::vector<KeyEvent>& ups) {
   return names;
 }
 
-bool in_front(WindowHandle handle, WindowSystem& windows) {
-  const WindowHandle foreground = windows.foreground_window();
-  if (foreground == 0) return false;
-  return foreground == handle || foreground == windows.root_of(handle);
-}
-
 }  // namespace
-
-WindowIdentity identify(WindowHandle handle, WindowSystem& windows) {
-  WindowIdentity identity{handle, windows.process_of(handle), {}};
-  char16_t buffer[256]{};
-  const int length = windows.class_name(handle, buffer, 256);
-  if (length > 0) identity.class_name.assign(buffer, static_cast<std::size_t>(length));
-  return identity;
-}
 
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
                      const WindowIdentity* picked) {
@@ -108,7 +99,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     return refused(std::move(problem));
   }
   if (picked != nullptr && picked->handle == handle) {
-    const WindowIdentity now = identify(handle, services.windows);
+    const WindowIdentity now = window_access::identify(handle, services.windows);
     if (now.process != picked->process || now.class_name != picked->class_name) {
       return refused(Message() << "The window picked with the handle " << handle
                                << " has closed, and the handle now names another window, so "
@@ -126,13 +117,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   }
 
   services.target.hwnd = handle;
-  services.target.BringToTop();
-  // For a child window Windows raises and activates its top-level window as well; not every
-  // window manager does (Wine only reorders the child), so the top-level window is raised too.
-  const WindowHandle root = services.windows.root_of(handle);
-  if (root != 0 && root != handle && !in_front(handle, services.windows)) {
-    services.windows.bring_to_top(root);
-  }
+  window_access::raise(services.target, services.windows);
   for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
     if (waited >= kForegroundWaitMs) {
       return refused(Message() << "The window " << handle
@@ -146,7 +131,8 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   std::size_t total = 0;
   for (const Segment& segment : expansion.segments) total += segment.size();
   for (const Segment& segment : expansion.segments) {
-    const std::size_t accepted = services.keys.send(segment);
+    const Accepted taken = services.keys.send(segment);
+    const std::size_t accepted = taken.count;
     result.events_sent += accepted < segment.size() ? accepted : segment.size();
     if (accepted < segment.size()) {
       const std::vector<KeyEvent> still_down =
@@ -157,6 +143,10 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
                        << result.events_sent << " of " << total
                        << " key events, perhaps because another program blocks input. Check "
                           "what arrived in the window before sending again.";
+      if (!taken.failure.empty()) {
+        result.problem = Message() << result.problem << " The system said: " << taken.failure
+                                   << ".";
+      }
       if (!still_down.empty()) {
         result.problem = Message() << result.problem << " These keys may still be held down: "
                                    << held_keys(still_down)

@@ -7,15 +7,18 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "window_access/window_identity.h"
 
-namespace keyrelay {
-class Clipboard;
-class KeySink;
+namespace keyrelay::window_access {
 class Window;
 class WindowSystem;
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access
 
 namespace keyrelay::delivery {
+
+class Clipboard;
+class KeySink;
+using window_access::WindowIdentity;
 
 // How long the target may take to become the foreground window after it is raised, and how
 // often that is looked at.
@@ -34,26 +37,15 @@ struct SendResult {
 };
 
 struct SendServices {
-  WindowSystem& windows;
+  window_access::WindowSystem& windows;
   KeySink& keys;
-  Window& target;  // re-pointed at the handle read from the handle box
-};
-
-// What the window had when it was picked in the list: a handle freed by a closed window can
-// come back naming another program's window, which must not get the keys meant for the first.
-struct WindowIdentity {
-  WindowHandle handle = 0;
-  std::uint32_t process = 0;
-  Text class_name;
+  window_access::Window& target;  // re-pointed at the handle read from the handle box
 };
 
 // With `picked`, a handle equal to the picked one must still name a window of the same program
 // and class.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
                      const WindowIdentity* picked = nullptr);
-
-// The identity of the window `handle` names now.
-WindowIdentity identify(WindowHandle handle, WindowSystem& windows);
 
 // Empty when copied; otherwise the message for the user.
 Text copy_text(TextView text, Clipboard& clipboard);

@@ -8,22 +8,12 @@
 #include <span>
 
 #include "core/types.h"
+#include "keyboard/key_rows.h"
 
 namespace keyrelay::keyboard {
 
-enum class KeyKind { Letter, Pair, Caps, Shift, Space, Enter, Backspace, Clear };
-
-struct Key {
-  int command;  // the N of CommandN
-  KeyKind kind;
-  // Letter: the lower- and upper-case letter. Pair: the characters without and with a shift.
-  char16_t unshifted;
-  char16_t shifted;
-};
-
-// The 52 keys that compose text (every CommandN except COPY TO CLIPBOARD), in command order.
-std::span<const Key> keys();
-const Key* find_key(int command);
+// The 52 keys that compose text, in command order (the rows of key_rows.h).
+std::span<const KeyRow> keys();
 
 struct ComposerState {
   std::int16_t CAPS = 0;  // 1: letters in upper case
@@ -40,6 +30,6 @@ struct Edit {
 };
 
 // Applies one click of `key` to the box's current text and the states.
-Edit press(const Key& key, TextView text, ComposerState& state);
+Edit press(const KeyRow& key, TextView text, ComposerState& state);
 
 }  // namespace keyrelay::keyboard

@@ -2,7 +2,7 @@
 
 #include "window_access/window.h"
 
-namespace keyrelay {
+namespace keyrelay::main_window {
 
 Form1::Form1(const Form1Parts& parts) : parts_(parts) {}
 Form1::~Form1() = default;
@@ -13,18 +13,23 @@ Window& Form1::objWindow() {
 }
 
 bool Form1::click(const layout::ControlSpec& control) {
-  if (control.name == "cmdListWindows") {
-    cmdListWindows_Click();
-  } else if (control.name == "cmdSendKeys") {
-    cmdSendKeys_Click();
-  } else if (control.command == 51) {
-    Command51_Click();
-  } else if (keyboard::find_key(control.command) != nullptr) {
-    Key_Click(control.command);
-  } else {
-    return false;
+  switch (control.action) {
+    case layout::Action::ComposeKey:
+      Key_Click(control.command);
+      return true;
+    case layout::Action::ListWindows:
+      cmdListWindows_Click();
+      return true;
+    case layout::Action::SendKeys:
+      cmdSendKeys_Click();
+      return true;
+    case layout::Action::CopyToClipboard:
+      Command51_Click();
+      return true;
+    case layout::Action::None:
+      break;
   }
-  return true;
+  return false;
 }
 
 void Form1::Form_Load() {
@@ -39,7 +44,7 @@ void Form1::ComposerReset() {
 }
 
 void Form1::Key_Click(int command) {
-  const keyboard::Key* key = keyboard::find_key(command);
+  const keyboard::KeyRow* key = keyboard::find_key(command);
   if (key == nullptr) return;
   const Text before = parts_.Text1.text();
   const keyboard::Edit edit = keyboard::press(*key, before, state_);
@@ -52,4 +57,4 @@ void Form1::Key_Click(int command) {
   parts_.Text1.focus();
 }
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

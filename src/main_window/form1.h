@@ -1,6 +1,11 @@
 #pragma once
 // The main window's behaviour: one handler per control event, working on the controls through
 // the toolkit seam. The Win32 window (win32/) only routes events here.
+//
+// Form1, its controls (Text1, Command1 ... Command53, cmdSendKeys, lstWindow, cmdListWindows,
+// txtHwnd), its handlers, HwndProp and the CAPS/SHFT states keep their fixed names (the names
+// users and tests know them by): those names stop at this boundary, and everything behind it
+// uses this code base's own naming.
 
 #include <cstdint>
 #include <memory>
@@ -10,13 +15,23 @@
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"
+#include "window_access/window_identity.h"
 
-namespace keyrelay {
-
+namespace keyrelay::window_access {
 class WindowSystem;
 class Window;
+}  // namespace keyrelay::window_access
+namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
+}  // namespace keyrelay::delivery
+
+namespace keyrelay::main_window {
+
+using delivery::Clipboard;
+using delivery::KeySink;
+using window_access::Window;
+using window_access::WindowSystem;
 
 struct Form1Parts {
   TextBox& Text1;
@@ -57,8 +72,8 @@ class Form1 {
   keyboard::ComposerState state_;
   WindowHandle hwndSelected_ = 0;
   // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
-  delivery::WindowIdentity picked_;
+  window_access::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

@@ -2,7 +2,7 @@
 
 #include "main_window/form1.h"
 
-namespace keyrelay {
+namespace keyrelay::main_window {
 
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
@@ -18,4 +18,4 @@ void Form1::Command51_Click() {
   if (!problem.empty()) parts_.notifier.show_problem(problem);
 }
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's controls as one constant table: the Win32 window creates its controls
-// from it, and tests check the real window against it.
+// from it, and tests check the real window against it. The composing keys' captions come from
+// the keyboard's key rows; the table places them.
 
 #include <optional>
 #include <span>
@@ -8,10 +9,12 @@
 
 #include "core/types.h"
 
-namespace keyrelay::layout {
+namespace keyrelay::main_window::layout {
 
 enum class ControlKind { MultiLineText, SingleLineText, List, Label, Button };
 enum class FontRole { Default, TimesNewRoman825 };
+// What a click of the control does: the window dispatches on this, never on names or numbers.
+enum class Action { None, ComposeKey, ListWindows, SendKeys, CopyToClipboard };
 
 struct ControlSpec {
   std::string_view name;
@@ -21,6 +24,7 @@ struct ControlSpec {
   int tab_index;                 // creation order too, so the dialog manager's order matches
   FontRole font;
   int command;                   // N for CommandN; 0 for the named controls
+  Action action;
 };
 
 inline constexpr std::u16string_view kWindowTitle = u"Form1";
@@ -75,4 +79,4 @@ constexpr int client_height(int dpi, int percent = 100) {
   return to_pixels(kClientHeightTwips, scaled_dpi(dpi, percent));
 }
 
-}  // namespace keyrelay::layout
+}  // namespace keyrelay::main_window::layout

@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay {
+namespace keyrelay::main_window {
 
 class TextBox {
  public:
@@ -59,4 +59,4 @@ class Notifier {
   virtual void show_problem(TextView message) = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

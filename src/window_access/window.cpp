@@ -1,6 +1,6 @@
 #include "window_access/window.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 namespace {
 
 // The window manager copies at most 254 units and a terminator into its 255-unit buffer.
@@ -77,4 +77,4 @@ WindowHandle Window::NextWindow(WindowHandle hwndSibling) {
 
 WindowHandle Window::DesktopWindow() { return system_.desktop_window(); }
 
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

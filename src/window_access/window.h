@@ -2,13 +2,17 @@
 // Names one window of the window manager by its handle; owns nothing. Each operation is one
 // call into the window system and acts on the window `hwnd` names at that moment; nothing is
 // checked or cached, so a stale or zero handle answers with the platform's failure value.
+//
+// The class, its public hwnd and its 23 operations keep their fixed names and argument names
+// (the names users and tests know them by): those names stop at this boundary, and everything
+// behind it uses this code base's own naming.
 
 #include <cstdint>
 
 #include "core/types.h"
 #include "window_access/window_system.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 
 class Window {
  public:
@@ -63,4 +67,4 @@ class Window {
   WindowSystem& system_;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

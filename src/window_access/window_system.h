@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 
 struct Rect {
   std::int32_t left = 0;
@@ -63,4 +63,4 @@ class WindowSystem {
   virtual std::uint32_t own_process() = 0;
 };
 
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

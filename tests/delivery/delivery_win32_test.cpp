@@ -11,10 +11,13 @@
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 #include "target/target_client.h"
+#include "platform/win32/wide_text.h"
 #include "window_access/win32/window_system_win32.h"
 
 namespace keyrelay::testing {
 namespace {
+
+using delivery::ClipboardResult;
 
 std::unique_ptr<TargetProcess> launch_target(bool edit) {
   std::string problem;
@@ -53,7 +56,7 @@ class DeliveryWin32Test : public ::testing::Test {
 
   HWND control(std::string_view name) const { return window_->control(name); }
   void compose(const std::wstring& text) { SetWindowTextW(control("Text1"), text.c_str()); }
-  void handle_box(HWND window) { handle_box(std::to_wstring(win32::from_hwnd(window))); }
+  void handle_box(HWND window) { handle_box(std::to_wstring(window_access::win32::from_hwnd(window))); }
   void handle_box(const std::wstring& text) { SetWindowTextW(control("txtHwnd"), text.c_str()); }
 
   void click_button(std::string_view name, DWORD pump_ms = 200) {
@@ -80,8 +83,8 @@ TEST_F(DeliveryWin32Test, TheComposedTextArrivesExactlyInTheTargetsEditBox) {
   handle_box(edit_target_->edit());
   click_button("cmdSendKeys");
   EXPECT_TRUE(wait_until([&] { return edit_target_->edit_text() == arrives; }, 15000))
-      << "arrived: " << to_utf8(win32::from_wide(edit_target_->edit_text()));
-  EXPECT_TRUE(watcher_->messages().empty()) << to_utf8(win32::from_wide(watcher_->messages().at(0)));
+      << "arrived: " << to_utf8(platform::win32::from_wide(edit_target_->edit_text()));
+  EXPECT_TRUE(watcher_->messages().empty()) << to_utf8(platform::win32::from_wide(watcher_->messages().at(0)));
   EXPECT_EQ(text_of(control("Text1")), composed);
   EXPECT_EQ(GetForegroundWindow(), edit_target_->window());
   EXPECT_FALSE(any_modifier_down());
@@ -175,7 +178,7 @@ class ClipboardHolder {
 };
 
 TEST(ClipboardWin32, WaitsBrieflyForAnotherProgramToCloseTheClipboard) {
-  auto clipboard = win32::make_clipboard();
+  auto clipboard = delivery::win32::make_clipboard();
   {
     ClipboardHolder holder(100);
     ASSERT_TRUE(holder.opened());
@@ -210,7 +213,7 @@ TEST_P(DeliveryGuardWin32Test, ShowsItsMessageAndTypesNothing) {
   ASSERT_TRUE(wait_until([&] { return !watcher_->messages().empty(); }, 5000));
   pump_messages(100);
   ShowWindow(target, SW_RESTORE);
-  const std::string message = to_utf8(win32::from_wide(watcher_->messages().at(0)));
+  const std::string message = to_utf8(platform::win32::from_wide(watcher_->messages().at(0)));
   EXPECT_NE(message.find(GetParam().message_part), std::string::npos) << message;
   EXPECT_EQ(watcher_->messages().size(), 1u);
   recording_target_->wait_until_quiet(300);
@@ -220,7 +223,7 @@ TEST_P(DeliveryGuardWin32Test, ShowsItsMessageAndTypesNothing) {
   EXPECT_FALSE(any_modifier_down());
 }
 
-std::wstring decimal(HWND window) { return std::to_wstring(win32::from_hwnd(window)); }
+std::wstring decimal(HWND window) { return std::to_wstring(window_access::win32::from_hwnd(window)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Guards, DeliveryGuardWin32Test,

@@ -63,7 +63,7 @@ std::vector<INPUT> inputs_of(const std::string& notation) {
   EXPECT_FALSE(expansion.error) << notation;
   std::vector<INPUT> inputs;
   for (const delivery::Segment& segment : expansion.segments) {
-    const std::vector<INPUT> part = win32::to_inputs(segment);
+    const std::vector<INPUT> part = delivery::win32::to_inputs(segment);
     inputs.insert(inputs.end(), part.begin(), part.end());
   }
   return inputs;

@@ -14,8 +14,6 @@
 namespace keyrelay::testing {
 namespace {
 
-Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
-
 struct Reuse {
   const char* name;
   SimDesktop::WindowSpec now;  // what the handle names at the send
@@ -71,7 +69,7 @@ class ChildRaiseReordersOnly : public SimDesktop {
 TEST(SendToAChild, BringsItsTopLevelWindowToTheFront) {
   ChildRaiseReordersOnly desktop;
   RecordingKeySink keys;
-  Window target(desktop);
+  window_access::Window target(desktop);
   const WindowHandle notepad = desktop.create({.title = u"Notepad"});
   desktop.create({.class_name = u"Toolbar"}, notepad);
   const WindowHandle edit = desktop.create({.class_name = u"Edit"}, notepad);  // below the toolbar

@@ -188,6 +188,24 @@ TEST_F(SendTest, ASendCutShortReleasesEveryKeyItPressedAndSaysSo) {
       << message();
 }
 
+TEST_F(SendTest, ASendCutShortNamesTheSystemsReasonWhenItGivesOne) {
+  keys.accept_limit = 1;
+  send(decimal(target), u"ab");
+  const std::string without_reason = message();
+  EXPECT_EQ(without_reason.find("The system said"), std::string::npos) << without_reason;
+
+  keys.batches.clear();
+  notifier.messages.clear();
+  keys.accept_limit = 1;
+  keys.refusal_reason = u"SendInput failed: Access is denied";
+  send(decimal(target), u"ab");
+  // The reason stands with what happened, before the advice about keys left down.
+  std::string with_reason = without_reason;
+  const std::string said = " The system said: SendInput failed: Access is denied.";
+  with_reason.insert(with_reason.find("before sending again.") + 21, said);
+  EXPECT_EQ(message(), with_reason);
+}
+
 TEST_F(SendTest, ALongTextGoesInSegmentsAndStopsAtTheFirstRefusedOne) {
   const Text text(3000, u'x');
   keys.accept_limit = 2 * delivery::kSegmentEvents + 11;

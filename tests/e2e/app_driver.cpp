@@ -5,6 +5,8 @@
 #include "main_window/layout.h"
 
 namespace keyrelay::e2e {
+
+namespace layout = main_window::layout;
 namespace {
 
 // Every program a test starts joins this job; closing the last handle to it (also when the test

@@ -10,6 +10,8 @@
 #include "main_window/layout.h"
 
 namespace keyrelay::e2e {
+
+namespace layout = main_window::layout;
 namespace {
 
 using key::letter;

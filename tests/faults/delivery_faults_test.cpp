@@ -16,6 +16,7 @@ namespace keyrelay::testing {
 namespace {
 
 using delivery::KeyEvent;
+using window_access::Window;
 
 Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
 
@@ -99,7 +100,7 @@ TEST_F(TargetFaults, ATargetThatClosesWhileComingToTheFrontGetsNoKeysAndNeitherD
 class RationedKeySink : public RecordingKeySink {
  public:
   explicit RationedKeySink(std::vector<std::size_t> ration) : ration_(std::move(ration)) {}
-  std::size_t send(std::span<const KeyEvent> events) override {
+  Accepted send(std::span<const KeyEvent> events) override {
     accept_limit.reset();
     if (call_ < ration_.size()) accept_limit = ration_[call_];
     ++call_;

@@ -16,12 +16,13 @@
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 #include "target/target_client.h"
+#include "platform/win32/wide_text.h"
 #include "window_access/win32/window_system_win32.h"
 
 namespace keyrelay::testing {
 namespace {
 
-std::wstring decimal(HWND window) { return std::to_wstring(win32::from_hwnd(window)); }
+std::wstring decimal(HWND window) { return std::to_wstring(window_access::win32::from_hwnd(window)); }
 
 // The text of another program's control: GetWindowText gives only its title there.
 std::wstring content_of(HWND control) {
@@ -31,7 +32,7 @@ std::wstring content_of(HWND control) {
                       2000, &copied);
   return std::wstring(buffer, copied);
 }
-std::string narrow(const std::wstring& text) { return to_utf8(win32::from_wide(text)); }
+std::string narrow(const std::wstring& text) { return to_utf8(platform::win32::from_wide(text)); }
 
 class FaultsWin32Test : public ::testing::Test {
  public:
@@ -134,7 +135,7 @@ void pick_in_list(FaultsWin32Test& test, HWND window) {
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     if (SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) ==
-        static_cast<LRESULT>(win32::from_hwnd(window))) {
+        static_cast<LRESULT>(window_access::win32::from_hwnd(window))) {
       SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
       form.lstWindow_Click();
     }

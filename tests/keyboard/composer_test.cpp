@@ -30,7 +30,7 @@ void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 Text run(const Sequence& s, ComposerState& state) {
   Text text = s.before;
   for (int command : s.clicks) {
-    const Key* key = find_key(command);
+    const KeyRow* key = find_key(command);
     EXPECT_NE(key, nullptr) << "Command" << command;
     const Edit edit = press(*key, text, state);
     EXPECT_LE(edit.keep, text.size());
@@ -104,7 +104,7 @@ TEST(KeyTable, EveryComposingKeyTypesWhatItsPairSays) {
 TEST(KeyTable, HasFiftyTwoComposingKeysAndNoCopyKey) {
   std::set<int> commands;
   int letters = 0;
-  for (const Key& key : keys()) {
+  for (const KeyRow& key : keys()) {
     commands.insert(key.command);
     if (key.kind == KeyKind::Letter) {
       ++letters;
@@ -119,7 +119,7 @@ TEST(KeyTable, HasFiftyTwoComposingKeysAndNoCopyKey) {
 }
 
 TEST(KeyEdits, CharacterAndStateKeysEndWithCaretStepClearOnlyFocuses) {
-  for (const Key& key : keys()) {
+  for (const KeyRow& key : keys()) {
     ComposerState state;
     const Edit edit = press(key, u"abc", state);
     EXPECT_EQ(edit.after, key.kind == KeyKind::Clear ? After::FocusOnly : After::CaretToEnd)

@@ -7,7 +7,7 @@
 
 #include "support/form1_fixture.h"
 
-namespace keyrelay {
+namespace keyrelay::main_window {
 namespace {
 
 using testing::Form1Fixture;
@@ -74,4 +74,4 @@ TEST(Form1Keys, ButtonsWithoutAKeyRuleComposeNothing) {
 }
 
 }  // namespace
-}  // namespace keyrelay
+}  // namespace keyrelay::main_window

@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 using keyrelay::testing::press_key;
@@ -128,7 +129,7 @@ TEST_F(Form1WindowTest, CaptionsKindsAndFonts) {
         break;
       case layout::ControlKind::Button:
         EXPECT_EQ(_wcsicmp(kind.c_str(), L"Button"), 0) << entry.name;
-        EXPECT_EQ(text_of(hwnd), to_wide(entry.caption)) << entry.name;
+        EXPECT_EQ(text_of(hwnd), platform::win32::to_wide(entry.caption)) << entry.name;
         break;
     }
   }
@@ -256,4 +257,4 @@ TEST(ProgramFile, CarriesVersionAndIcon) {
 }
 
 }  // namespace
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -12,10 +12,11 @@
 #include "main_window/layout.h"
 #include "main_window/win32/form1_window.h"
 #include "main_window/win32/keycap_draw.h"
+#include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 using keyrelay::testing::centre_of;
@@ -212,12 +213,12 @@ TEST_F(KeysTest, TwoCharacterKeysShowBothCharactersInsideTheirFace) {
   for (int percent : {100, 200}) {
     window_->set_size_percent(percent);
     main_.pump(30);
-    for (const keyboard::Key& key : keyboard::keys()) {
+    for (const keyboard::KeyRow& key : keyboard::keys()) {
       if (key.kind != keyboard::KeyKind::Pair) continue;
       const std::string name = "Command" + std::to_string(key.command);
       HWND button = control(name);
       // The caption stays what the window reports.
-      EXPECT_EQ(text_of(button), to_wide(layout::find_command(key.command)->caption)) << name;
+      EXPECT_EQ(text_of(button), platform::win32::to_wide(layout::find_command(key.command)->caption)) << name;
       const Image image = render(button);
       const RECT face = key_face_rect({0, 0, image.width, image.height});
       const int middle = (face.top + face.bottom) / 2;
@@ -324,4 +325,4 @@ TEST_F(KeysTest, ARestingKeyShowsItsTimeRunningAndAClickDuringTheRestCountsOnce)
 }
 
 }  // namespace
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -7,7 +7,7 @@
 
 #include "keyboard/composer.h"
 
-namespace keyrelay::layout {
+namespace keyrelay::main_window::layout {
 namespace {
 
 TEST(Layout, NamesAndTabPositionsAreUniqueAndComplete) {
@@ -75,7 +75,7 @@ TEST(Layout, KeyRowsAndWideKeysStandWhereTheyBelong) {
 }
 
 TEST(Layout, KeyCaptionsShowWhatTheKeysType) {
-  for (const keyboard::Key& key : keyboard::keys()) {
+  for (const keyboard::KeyRow& key : keyboard::keys()) {
     const std::u16string_view caption = find_command(key.command)->caption;
     if (key.kind == keyboard::KeyKind::Letter) {
       EXPECT_EQ(caption, std::u16string(1, key.shifted));
@@ -139,4 +139,4 @@ TEST(Layout, OnlyTheOfferedKeySizesAreAccepted) {
 }
 
 }  // namespace
-}  // namespace keyrelay::layout
+}  // namespace keyrelay::main_window::layout

@@ -7,6 +7,9 @@
 
 namespace keyrelay::testing {
 
+using delivery::Clipboard;
+using delivery::ClipboardResult;
+
 class FakeClipboard : public Clipboard {
  public:
   ClipboardResult put_text(TextView text) override;

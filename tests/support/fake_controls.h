@@ -9,6 +9,10 @@
 
 namespace keyrelay::testing {
 
+using main_window::ListBox;
+using main_window::Notifier;
+using main_window::TextBox;
+
 class FakeTextBox : public TextBox {
  public:
   explicit FakeTextBox(Text initial = {}) : text_(std::move(initial)) {}

@@ -10,6 +10,9 @@
 
 namespace keyrelay::testing {
 
+using main_window::Form1;
+using main_window::Form1Parts;
+
 struct Form1Fixture {
   Form1Fixture() { lstWindow.on_selection_change = [this] { form.lstWindow_Click(); }; }
 

@@ -4,7 +4,7 @@
 
 namespace keyrelay::testing {
 
-std::size_t RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
+Accepted RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
   batches.emplace_back(events.begin(), events.end());
   std::size_t take = events.size();
   if (accept_limit) {
@@ -12,7 +12,7 @@ std::size_t RecordingKeySink::send(std::span<const delivery::KeyEvent> events) {
     *accept_limit -= take;
   }
   accepted.insert(accepted.end(), events.begin(), events.begin() + static_cast<std::ptrdiff_t>(take));
-  return take;
+  return {take, take < events.size() ? refusal_reason : Text()};
 }
 
 std::optional<delivery::LayoutKey> RecordingKeySink::layout_key(char32_t c) {

@@ -11,9 +11,12 @@
 
 namespace keyrelay::testing {
 
+using delivery::Accepted;
+using delivery::KeySink;
+
 class RecordingKeySink : public KeySink {
  public:
-  std::size_t send(std::span<const delivery::KeyEvent> events) override;
+  Accepted send(std::span<const delivery::KeyEvent> events) override;
   // The layout code is the key's unshifted character ('a' for "A", '1' for "!").
   std::optional<delivery::LayoutKey> layout_key(char32_t character) override;
   void wait(int milliseconds) override;
@@ -24,6 +27,8 @@ class RecordingKeySink : public KeySink {
   // When set, at most this many further events are accepted over all batches; the rest of a
   // batch is refused, as SendInput does when input is blocked.
   std::optional<std::size_t> accept_limit;
+  // The system's reason a batch cut short by accept_limit gives.
+  Text refusal_reason;
 
   int waited_ms = 0;
   // Runs after each wait with the total simulated time waited so far.

@@ -49,6 +49,10 @@
 
 namespace keyrelay::testing {
 
+using window_access::Rect;
+using window_access::Relation;
+using window_access::WindowSystem;
+
 class SimDesktop : public WindowSystem {
  public:
   static constexpr std::uint32_t kOwnProcess = 1000;

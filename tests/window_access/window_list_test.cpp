@@ -10,7 +10,7 @@
 #include "support/form1_fixture.h"
 #include "window_access/window.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 namespace {
 
 using testing::Form1Fixture;
@@ -200,4 +200,4 @@ TEST_F(WindowListTest, ANegativeHandleIsListedAndShownWithItsSign) {
 }
 
 }  // namespace
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

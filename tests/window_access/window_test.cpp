@@ -11,7 +11,7 @@
 
 #include "support/sim_desktop.h"
 
-namespace keyrelay {
+namespace keyrelay::window_access {
 namespace {
 
 using testing::SimDesktop;
@@ -246,4 +246,4 @@ TEST_F(WindowTest, EachOperationIsOneCall) {
 }
 
 }  // namespace
-}  // namespace keyrelay
+}  // namespace keyrelay::window_access

@@ -14,7 +14,7 @@
 #include "window_access/win32/window_system_win32.h"
 #include "window_access/window.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::window_access::win32 {
 namespace {
 
 using keyrelay::testing::activate;
@@ -311,4 +311,4 @@ TEST_F(Form1ListTest, ChoosingAnEntryWritesItsHandle) {
 }
 
 }  // namespace
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::window_access::win32

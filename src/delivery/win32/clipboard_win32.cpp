@@ -4,99 +4,70 @@
 
 #include <cstring>
 
-#include "main_window/win32/controls_win32.h"
-#include "main_window/win32/win32_error.h"
+#include "platform/win32/error.h"
+#include "platform/win32/owners.h"
+#include "platform/win32/wait.h"
+#include "platform/win32/wide_text.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::delivery::win32 {
 namespace {
+
+using platform::win32::ClipboardOpen;
+using platform::win32::OwnedGlobalMemory;
+using platform::win32::OwnedWindow;
+using platform::win32::Win32Error;
 
 // Another program may hold the clipboard open for a moment (clipboard viewers and managers
 // read every change); this many tries, this far apart, cover that without freezing the window.
 constexpr int kOpenTries = 10;
-constexpr DWORD kOpenRetryMs = 25;
+constexpr int kOpenRetryMs = 25;
 
-// Frees the memory unless the clipboard has taken it over.
-class GlobalText {
- public:
-  explicit GlobalText(HGLOBAL memory) : memory_(memory) {}
-  ~GlobalText() {
-    if (memory_ != nullptr) GlobalFree(memory_);
-  }
-  GlobalText(const GlobalText&) = delete;
-  GlobalText& operator=(const GlobalText&) = delete;
-  HGLOBAL get() const { return memory_; }
-  void release() { memory_ = nullptr; }
-
- private:
-  HGLOBAL memory_;
-};
-
-class OpenClipboardScope {
- public:
-  OpenClipboardScope() = default;
-  ~OpenClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  OpenClipboardScope(const OpenClipboardScope&) = delete;
-  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-  void opened() { open_ = true; }
-
- private:
-  bool open_ = false;
-};
-
-ClipboardResult failed(const wchar_t* call) {
-  return {ClipboardResult::Status::Failed, from_wide(last_error_message(call) + L".")};
+ClipboardResult failed(const Win32Error& error) {
+  return {ClipboardResult::Status::Failed, error.text() + u"."};
 }
 
 class SystemClipboard : public Clipboard {
  public:
-  ~SystemClipboard() override {
-    if (owner_ != nullptr) DestroyWindow(owner_);
-  }
-
   ClipboardResult put_text(TextView text) override {
     // The clipboard needs an owner window: opened without one, EmptyClipboard leaves no owner
     // and SetClipboardData fails.
-    if (owner_ == nullptr) {
-      owner_ = CreateWindowExW(0, L"STATIC", L"keyrelay clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-      if (owner_ == nullptr) return failed(L"CreateWindowExW");
+    if (!owner_) {
+      owner_.reset(CreateWindowExW(0, L"STATIC", L"keyrelay clipboard", 0, 0, 0, 0, 0,
+                                   HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
+      if (!owner_) return failed(Win32Error::last(L"CreateWindowExW"));
     }
 
     const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
-    GlobalText memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
-    if (memory.get() == nullptr) return failed(L"GlobalAlloc");
+    OwnedGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!memory) return failed(Win32Error::last(L"GlobalAlloc"));
     void* locked = GlobalLock(memory.get());
-    if (locked == nullptr) return failed(L"GlobalLock");
+    if (locked == nullptr) return failed(Win32Error::last(L"GlobalLock"));
     std::memcpy(locked, text.data(), text.size() * sizeof(char16_t));
     static_cast<char16_t*>(locked)[text.size()] = u'\0';
     GlobalUnlock(memory.get());
 
-    OpenClipboardScope scope;
-    bool open = false;
-    for (int attempt = 0; attempt < kOpenTries && !open; ++attempt) {
-      if (attempt > 0) Sleep(kOpenRetryMs);
-      open = OpenClipboard(owner_) != FALSE;
+    ClipboardOpen clipboard;
+    for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+      if (attempt > 0) platform::win32::wait_answering_sent_messages(kOpenRetryMs);
+      if (clipboard.open(owner_.get())) break;
+      if (attempt + 1 == kOpenTries) {
+        return {ClipboardResult::Status::Busy, Win32Error::last(L"OpenClipboard").text()};
+      }
     }
-    if (!open) {
-      return {ClipboardResult::Status::Busy, from_wide(last_error_message(L"OpenClipboard"))};
-    }
-    scope.opened();
-    if (!EmptyClipboard()) return failed(L"EmptyClipboard");
+    if (!EmptyClipboard()) return failed(Win32Error::last(L"EmptyClipboard"));
     if (SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) {
-      return failed(L"SetClipboardData");
+      return failed(Win32Error::last(L"SetClipboardData"));
     }
     memory.release();  // the system owns it now
     return {};
   }
 
  private:
-  HWND owner_ = nullptr;
+  OwnedWindow owner_;
 };
 
 }  // namespace
 
 std::unique_ptr<Clipboard> make_clipboard() { return std::make_unique<SystemClipboard>(); }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::delivery::win32

@@ -6,8 +6,8 @@
 
 #include "delivery/clipboard.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::delivery::win32 {
 
 std::unique_ptr<Clipboard> make_clipboard();
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::delivery::win32

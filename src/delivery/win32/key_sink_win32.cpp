@@ -1,10 +1,10 @@
 #include "delivery/win32/key_sink_win32.h"
 
-namespace keyrelay::win32 {
-namespace {
+#include "platform/win32/error.h"
+#include "platform/win32/wait.h"
 
-using delivery::Key;
-using delivery::KeyEvent;
+namespace keyrelay::delivery::win32 {
+namespace {
 
 struct VirtualKey {
   WORD code;
@@ -58,37 +58,36 @@ INPUT key_input(WORD code, bool extended, bool up) {
 
 class SendInputKeySink : public KeySink {
  public:
-  std::size_t send(std::span<const KeyEvent> events) override {
-    if (events.empty()) return 0;
+  Accepted send(std::span<const KeyEvent> events) override {
+    if (events.empty()) return {};
     std::vector<INPUT> inputs = to_inputs(events);
-    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Cleared first: a refusal that sets no code must not show an older call's error.
+    SetLastError(0);
+    const UINT taken = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (taken >= inputs.size()) return {taken, {}};
+    // Read before anything else can overwrite it. Input blocked by a program of higher
+    // integrity sets no code at all; then there is no reason to name.
+    const DWORD code = GetLastError();
+    return {taken, code != 0 ? platform::win32::Win32Error(L"SendInput", code).text() : Text()};
   }
 
-  std::optional<delivery::LayoutKey> layout_key(char32_t character) override {
+  std::optional<LayoutKey> layout_key(char32_t character) override {
     if (character > 0xFFFF) return std::nullopt;
     const SHORT found = VkKeyScanW(static_cast<WCHAR>(character));
     if (found == -1) return std::nullopt;
     const unsigned shift_state = (static_cast<unsigned>(found) >> 8) & 0xFF;
     if (shift_state & ~7u) return std::nullopt;  // needs a key the notation cannot hold
-    delivery::Modifiers modifiers = 0;
-    if (shift_state & 1) modifiers |= delivery::kShift;
-    if (shift_state & 2) modifiers |= delivery::kControl;
-    if (shift_state & 4) modifiers |= delivery::kAlt;
-    return delivery::LayoutKey{static_cast<std::uint16_t>(found & 0xFF), modifiers};
+    Modifiers modifiers = 0;
+    if (shift_state & 1) modifiers |= kShift;
+    if (shift_state & 2) modifiers |= kControl;
+    if (shift_state & 4) modifiers |= kAlt;
+    return LayoutKey{static_cast<std::uint16_t>(found & 0xFF), modifiers};
   }
 
   void wait(int milliseconds) override {
     // Only messages that other threads send are run here (an activation sends some); posted
     // input such as a second click on Send stays queued until the handler has finished.
-    const DWORD start = GetTickCount();
-    for (;;) {
-      MSG message;
-      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-      const DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= static_cast<DWORD>(milliseconds)) return;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed,
-                                QS_SENDMESSAGE);
-    }
+    platform::win32::wait_answering_sent_messages(milliseconds);
   }
 };
 
@@ -123,4 +122,4 @@ std::vector<INPUT> to_inputs(std::span<const KeyEvent> events) {
 
 std::unique_ptr<KeySink> make_key_sink() { return std::make_unique<SendInputKeySink>(); }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::delivery::win32

@@ -8,12 +8,12 @@
 
 #include "delivery/key_sink.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::delivery::win32 {
 
 std::unique_ptr<KeySink> make_key_sink();
 
 // The INPUT records for `events`: units as Unicode events, keys with their scan code and the
 // extended flag where the key has one. Exposed for the benchmark's raw baseline.
-std::vector<INPUT> to_inputs(std::span<const delivery::KeyEvent> events);
+std::vector<INPUT> to_inputs(std::span<const KeyEvent> events);
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::delivery::win32

@@ -2,19 +2,12 @@
 
 #include <windowsx.h>
 
-namespace keyrelay::win32 {
+#include "platform/win32/wide_text.h"
 
-// wchar_t is UTF-16 on Windows, so the conversions are copies.
-std::wstring to_wide(TextView text) { return std::wstring(text.begin(), text.end()); }
-Text from_wide(std::wstring_view text) { return Text(text.begin(), text.end()); }
+namespace keyrelay::main_window::win32 {
 
-Text window_text(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, buffer.data(), length + 1);
-  buffer.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return from_wide(buffer);
-}
+using platform::win32::to_wide;
+using platform::win32::window_text;
 
 Text EditBox::text() const { return window_text(edit_); }
 
@@ -73,4 +66,4 @@ void MessageBoxNotifier::show_problem(TextView message) {
   MessageBoxW(owner_, to_wide(message).c_str(), L"keyrelay", MB_OK | MB_ICONWARNING);
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

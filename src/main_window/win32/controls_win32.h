@@ -9,11 +9,7 @@
 
 #include "main_window/toolkit.h"
 
-namespace keyrelay::win32 {
-
-std::wstring to_wide(TextView text);
-Text from_wide(std::wstring_view text);
-Text window_text(HWND window);
+namespace keyrelay::main_window::win32 {
 
 class EditBox : public TextBox {
  public:
@@ -58,4 +54,4 @@ class MessageBoxNotifier : public Notifier {
   HWND owner_;
 };
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -6,9 +6,15 @@
 
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
+#include "platform/win32/wide_text.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
+
+using platform::win32::OwnedFont;
+using platform::win32::ScreenDC;
+using platform::win32::to_wide;
+using platform::win32::Win32Error;
 
 constexpr wchar_t kClassName[] = L"keyrelay.Form1";
 
@@ -25,9 +31,8 @@ Fn user32_function(const char* name) {
 }
 
 int system_dpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  const ScreenDC screen;
+  const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return dpi > 0 ? dpi : 96;
 }
 
@@ -79,11 +84,6 @@ HFONT create_times_font(int dpi) {
   return CreateFontIndirectW(&font);
 }
 
-void delete_font(HFONT& font) {
-  if (font != nullptr && font != GetStockObject(DEFAULT_GUI_FONT)) DeleteObject(font);
-  font = nullptr;
-}
-
 struct ControlClass {
   const wchar_t* class_name;
   DWORD style;
@@ -120,7 +120,12 @@ ControlClass control_class(const layout::ControlSpec& entry) {
 
 }  // namespace
 
-std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services) {
+std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
+                                                 Win32Error* failure) {
+  const auto fail = [failure](const Win32Error& error) -> std::unique_ptr<Form1Window> {
+    if (failure != nullptr) *failure = error;
+    return nullptr;
+  };
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   if (!GetClassInfoExW(instance, kClassName, &window_class)) {
@@ -136,7 +141,7 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
-    if (RegisterClassExW(&window_class) == 0) return nullptr;
+    if (RegisterClassExW(&window_class) == 0) return fail(Win32Error::last(L"RegisterClassExW"));
   }
 
   std::unique_ptr<Form1Window> window(new Form1Window(services));
@@ -148,7 +153,9 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   HWND hwnd = CreateWindowExW(ex_style, kClassName, title.c_str(), style, CW_USEDEFAULT,
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                               nullptr, nullptr, instance, window.get());
-  if (hwnd == nullptr || !window->create_controls()) return nullptr;
+  // The error is read before `window` goes: its destructor's DestroyWindow sets another one.
+  if (hwnd == nullptr) return fail(Win32Error::last(L"CreateWindowExW"));
+  if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   // The window may sit on a monitor whose DPI differs from the system's.
   const int actual = window_dpi(hwnd);
@@ -190,11 +197,9 @@ Form1Window::~Form1Window() {
     quit_on_close = false;
     DestroyWindow(hwnd_);
   }
-  delete_font(message_font_);
-  delete_font(times_font_);
 }
 
-bool Form1Window::create_controls() {
+std::optional<Win32Error> Form1Window::create_controls() {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   // Created in tab order: the dialog manager's Tab order follows creation order.
   for (const layout::ControlSpec& entry : layout::controls()) {
@@ -204,26 +209,28 @@ bool Form1Window::create_controls() {
                                    0, 0, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
-    if (control == nullptr) return false;
+    if (control == nullptr) return Win32Error::last(L"CreateWindowExW");
     controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
   SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
-  return true;
+  return std::nullopt;
 }
 
 void Form1Window::apply_dpi(int monitor_dpi) {
   dpi_ = monitor_dpi;
   // Larger keys are laid out, and their fonts made, as at a higher DPI.
   const int dpi = layout::scaled_dpi(monitor_dpi, size_percent_);
-  HFONT old_message = message_font_;
-  HFONT old_times = times_font_;
-  message_font_ = create_message_font(dpi);
-  times_font_ = create_times_font(dpi);
+  // The old fonts stay alive until every control has been given the new ones.
+  OwnedFont old_message = std::move(message_font_);
+  OwnedFont old_times = std::move(times_font_);
+  message_font_.reset(create_message_font(dpi));
+  times_font_.reset(create_times_font(dpi));
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const HFONT font = entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_;
+    const HFONT font =
+        (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const layout::PixelRect place = layout::pixel_rect(entry, dpi);
     const int x = place.left, y = place.top, w = place.width, h = place.height;
@@ -236,8 +243,6 @@ void Form1Window::apply_dpi(int monitor_dpi) {
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
   InvalidateRect(hwnd_, nullptr, TRUE);
-  delete_font(old_message);
-  delete_font(old_times);
 }
 
 void Form1Window::set_size_percent(int percent) {
@@ -421,4 +426,4 @@ int run_message_loop(Form1Window& window) {
   return static_cast<int>(message.wParam);
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

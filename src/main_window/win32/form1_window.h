@@ -12,9 +12,11 @@
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
+#include "platform/win32/error.h"
+#include "platform/win32/owners.h"
 #include "main_window/win32/hover_win32.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 
 struct Form1Services {
   WindowSystem& windows;
@@ -24,8 +26,11 @@ struct Form1Services {
 
 class Form1Window {
  public:
-  // Creates the window hidden and runs its load event; nullptr if the window cannot be made.
-  static std::unique_ptr<Form1Window> create(HINSTANCE instance, const Form1Services& services);
+  // Creates the window hidden and runs its load event; nullptr if the window cannot be made,
+  // and then `failure` (when given) names the call that failed and the system's reason, read
+  // straight after that call.
+  static std::unique_ptr<Form1Window> create(HINSTANCE instance, const Form1Services& services,
+                                             platform::win32::Win32Error* failure = nullptr);
   ~Form1Window();
   Form1Window(const Form1Window&) = delete;
   Form1Window& operator=(const Form1Window&) = delete;
@@ -59,7 +64,8 @@ class Form1Window {
   explicit Form1Window(const Form1Services& services) : services_(services) {}
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-  bool create_controls();
+  // The failed call, if a control could not be made.
+  std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
   void on_command(int id, int code);
   // Every press of a button, whether clicked, hovered or by Escape, goes through here.
@@ -73,8 +79,8 @@ class Form1Window {
   int size_percent_ = 100;
   keyboard::ComposerState shown_state_;  // what CAPS and SHIFT show now
   std::array<HWND, 59> controls_{};
-  HFONT message_font_ = nullptr;
-  HFONT times_font_ = nullptr;
+  platform::win32::OwnedFont message_font_;
+  platform::win32::OwnedFont times_font_;
   HWND focus_before_deactivation_ = nullptr;
   std::optional<EditBox> text1_;
   std::optional<EditBox> txt_hwnd_;
@@ -87,4 +93,4 @@ class Form1Window {
 // The program's message loop; returns the exit code of WM_QUIT.
 int run_message_loop(Form1Window& window);
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

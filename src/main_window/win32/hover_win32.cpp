@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4B48;
@@ -118,4 +118,4 @@ LRESULT CALLBACK HoverWin32::button_proc(HWND button, UINT message, WPARAM wpara
   return result;
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

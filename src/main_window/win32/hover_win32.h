@@ -9,7 +9,7 @@
 
 #include "main_window/hover.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 
 class HoverWin32 {
  public:
@@ -46,4 +46,4 @@ class HoverWin32 {
   bool pressing_ = false;
 };
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -7,13 +7,13 @@
 
 #include "keyboard/composer.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 namespace {
 
 // The classic push button's raised edge is two pixels wide at every DPI.
 constexpr int kBorder = 2;
 
-const keyboard::Key* key_of(const layout::ControlSpec& entry) {
+const keyboard::KeyRow* key_of(const layout::ControlSpec& entry) {
   return entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
 }
 
@@ -102,7 +102,7 @@ void draw_character(HDC dc, wchar_t character, const RECT& cell, const TEXTMETRI
 }  // namespace
 
 bool draws_own_face(const layout::ControlSpec& entry) {
-  const keyboard::Key* key = key_of(entry);
+  const keyboard::KeyRow* key = key_of(entry);
   return key != nullptr && (key->kind == keyboard::KeyKind::Pair ||
                             key->kind == keyboard::KeyKind::Caps ||
                             key->kind == keyboard::KeyKind::Shift);
@@ -115,7 +115,7 @@ RECT key_face_rect(const RECT& key) {
 }
 
 void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry, bool latched) {
-  const keyboard::Key* key = key_of(entry);
+  const keyboard::KeyRow* key = key_of(entry);
   if (key == nullptr) return;
   HDC dc = item.hDC;
   const bool pushed = latched || (item.itemState & ODS_SELECTED);
@@ -162,4 +162,4 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
   }
 }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

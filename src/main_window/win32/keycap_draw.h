@@ -7,7 +7,7 @@
 
 #include "main_window/layout.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::main_window::win32 {
 
 // Whether the window draws this control's face (it is then created owner-drawn).
 bool draws_own_face(const layout::ControlSpec& entry);
@@ -18,4 +18,4 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
 // Inside the key's border: where its characters must stay.
 RECT key_face_rect(const RECT& key);
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::main_window::win32

@@ -2,12 +2,13 @@
 
 #include <string>
 
-namespace keyrelay::win32 {
+#include "platform/win32/wide_text.h"
+
+namespace keyrelay::window_access::win32 {
 namespace {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
-
-wchar_t* wide(char16_t* buffer) { return reinterpret_cast<wchar_t*>(buffer); }
+using platform::win32::as_wide;
+using platform::win32::to_wide;
 
 // Each member is the one user32 call it names, with the handles converted; what the call
 // answers is passed back untouched (the portable side decides what it means).
@@ -21,16 +22,15 @@ class User32WindowSystem : public WindowSystem {
 
   // The wide forms: the narrow ones turn every character outside the system code page into "?".
   int window_text(WindowHandle window, char16_t* buffer, int capacity) override {
-    return GetWindowTextW(to_hwnd(window), wide(buffer), capacity);
+    return GetWindowTextW(to_hwnd(window), as_wide(buffer), capacity);
   }
 
   int class_name(WindowHandle window, char16_t* buffer, int capacity) override {
-    return GetClassNameW(to_hwnd(window), wide(buffer), capacity);
+    return GetClassNameW(to_hwnd(window), as_wide(buffer), capacity);
   }
 
   std::int32_t set_window_text(WindowHandle window, TextView text) override {
-    const std::wstring terminated(text.begin(), text.end());
-    return SetWindowTextW(to_hwnd(window), terminated.c_str());
+    return SetWindowTextW(to_hwnd(window), to_wide(text).c_str());
   }
 
   bool window_rect(WindowHandle window, Rect& rect) override {
@@ -126,4 +126,4 @@ class User32WindowSystem : public WindowSystem {
 
 std::unique_ptr<WindowSystem> make_window_system() { return std::make_unique<User32WindowSystem>(); }
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::window_access::win32

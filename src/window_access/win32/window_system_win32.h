@@ -9,7 +9,7 @@
 
 #include "window_access/window_system.h"
 
-namespace keyrelay::win32 {
+namespace keyrelay::window_access::win32 {
 
 // Window and menu handles are 32-bit values on 64-bit Windows too (so 32- and 64-bit programs
 // can share them); a 64-bit handle is the sign-extended 32-bit value, and the top half that
@@ -38,4 +38,4 @@ inline constexpr UINT kRespondTimeoutMs = 1000;
 
 std::unique_ptr<WindowSystem> make_window_system();
 
-}  // namespace keyrelay::win32
+}  // namespace keyrelay::window_access::win32

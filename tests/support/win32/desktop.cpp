@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text.h"
+
 namespace keyrelay::testing {
 
 void pump_messages(DWORD milliseconds) {
@@ -103,10 +105,7 @@ void type_text(const std::wstring& text) {
 }
 
 std::wstring text_of(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
-  return text;
+  return platform::win32::to_wide(platform::win32::window_text(window));
 }
 
 RECT rect_in_parent(HWND window) {

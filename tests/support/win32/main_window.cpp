@@ -10,12 +10,12 @@
 namespace keyrelay::testing {
 
 MainWindowUnderTest::MainWindowUnderTest()
-    : windows_(win32::make_window_system()),
-      keys_(win32::make_key_sink()),
-      clipboard_(win32::make_clipboard()) {
+    : windows_(window_access::win32::make_window_system()),
+      keys_(delivery::win32::make_key_sink()),
+      clipboard_(delivery::win32::make_clipboard()) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  window_ = win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
+  window_ = main_window::win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
   if (window_ == nullptr) return;
   window_->quit_on_close = false;
   window_->show(SW_SHOWNORMAL);

@@ -19,6 +19,11 @@
 
 namespace keyrelay::testing {
 
+using delivery::Clipboard;
+using delivery::KeySink;
+using main_window::Form1;
+using window_access::WindowSystem;
+
 class MainWindowUnderTest {
  public:
   // Creates the window (its load event runs), shows it and makes it the foreground window.
@@ -28,7 +33,7 @@ class MainWindowUnderTest {
 
   // False when the window could not be made or did not come to the front.
   bool ready() const { return window_ != nullptr && active_; }
-  win32::Form1Window& window() { return *window_; }
+  main_window::win32::Form1Window& window() { return *window_; }
   Form1& form() { return window_->form(); }
   HWND hwnd() const { return window_->hwnd(); }
   HWND control(std::string_view name) const { return window_->control(name); }
@@ -43,7 +48,7 @@ class MainWindowUnderTest {
   std::unique_ptr<WindowSystem> windows_;
   std::unique_ptr<KeySink> keys_;
   std::unique_ptr<Clipboard> clipboard_;
-  std::unique_ptr<win32::Form1Window> window_;
+  std::unique_ptr<main_window::win32::Form1Window> window_;
   bool active_ = false;
 };
 

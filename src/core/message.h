@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for composing messages to the user as Text.
+// Composing messages to the user as Text from ASCII literals, numbers and Text.
 
 #include <cstdint>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-namespace keyrelay::delivery {
+namespace keyrelay {
 
 inline void append_ascii(Text& out, std::string_view ascii) {
   for (char c : ascii) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
@@ -43,4 +43,4 @@ class Message {
   Text text_;
 };
 
-}  // namespace keyrelay::delivery
+}  // namespace keyrelay

@@ -7,22 +7,25 @@
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "main_window/win32/form1_window.h"
-#include "main_window/win32/win32_error.h"
+#include "platform/win32/error.h"
 #include "window_access/win32/window_system_win32.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  auto windows = keyrelay::win32::make_window_system();
-  auto keys = keyrelay::win32::make_key_sink();
-  auto clipboard = keyrelay::win32::make_clipboard();
-  auto window = keyrelay::win32::Form1Window::create(instance, {*windows, *keys, *clipboard});
+  namespace kr = keyrelay;
+  auto windows = kr::window_access::win32::make_window_system();
+  auto keys = kr::delivery::win32::make_key_sink();
+  auto clipboard = kr::delivery::win32::make_clipboard();
+  kr::platform::win32::Win32Error failure(L"Creating the main window", 0);
+  auto window = kr::main_window::win32::Form1Window::create(instance, {*windows, *keys, *clipboard},
+                                                            &failure);
   if (!window) {
-    const std::wstring problem = keyrelay::win32::last_error_message(L"Creating the main window");
+    const std::wstring problem = L"The main window could not be created. " + failure.message() + L".";
     MessageBoxW(nullptr, problem.c_str(), L"keyrelay", MB_OK | MB_ICONERROR);
     return 1;
   }
   window->show(show_command);
-  return keyrelay::win32::run_message_loop(*window);
+  return kr::main_window::win32::run_message_loop(*window);
 }

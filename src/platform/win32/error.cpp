@@ -1,15 +1,15 @@
-#include "main_window/win32/win32_error.h"
+#include "platform/win32/error.h"
 
-namespace keyrelay::win32 {
+#include "platform/win32/wide_text.h"
 
-std::wstring last_error_message(const wchar_t* call) { return error_message(call, GetLastError()); }
+namespace keyrelay::platform::win32 {
 
-std::wstring error_message(const wchar_t* call, DWORD code) {
+std::wstring Win32Error::message() const {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = std::wstring(call) + L" failed";
+      nullptr, code_, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = std::wstring(call_) + L" failed";
   if (length > 0 && buffer != nullptr) {
     std::wstring system(buffer, length);
     while (!system.empty() && (system.back() == L'\n' || system.back() == L'\r' ||
@@ -18,10 +18,12 @@ std::wstring error_message(const wchar_t* call, DWORD code) {
     }
     text += L": " + system;
   } else {
-    text += L" (error " + std::to_wstring(code) + L")";
+    text += L" (error " + std::to_wstring(code_) + L")";
   }
   if (buffer != nullptr) LocalFree(buffer);
   return text;
 }
 
-}  // namespace keyrelay::win32
+Text Win32Error::text() const { return from_wide(message()); }
+
+}  // namespace keyrelay::platform::win32

@@ -1,0 +1,22 @@
+#pragma once
+// What a window had when it was picked in the list: a handle freed by a closed window can come
+// back naming another program's window, which must not get the keys meant for the first.
+
+#include <cstdint>
+
+#include "core/types.h"
+
+namespace keyrelay::window_access {
+
+class WindowSystem;
+
+struct WindowIdentity {
+  WindowHandle handle = 0;
+  std::uint32_t process = 0;
+  Text class_name;
+};
+
+// The identity of the window `handle` names now.
+WindowIdentity identify(WindowHandle handle, WindowSystem& windows);
+
+}  // namespace keyrelay::window_access

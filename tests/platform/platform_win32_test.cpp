@@ -1,0 +1,69 @@
+// The shared Win32 floor under Wine: the error read at the failing call, and the wait that
+// keeps answering messages other threads send.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/win32/error.h"
+#include "platform/win32/owners.h"
+#include "platform/win32/wait.h"
+#include "platform/win32/wide_text.h"
+
+namespace keyrelay::platform::win32 {
+namespace {
+
+TEST(Win32Error, KeepsTheCodeOfTheFailingCallAndNamesIt) {
+  ASSERT_EQ(GetFileAttributesW(L"keyrelay-no-such-file.txt"), INVALID_FILE_ATTRIBUTES);
+  const Win32Error error = Win32Error::last(L"GetFileAttributesW");
+  SetLastError(ERROR_SUCCESS);  // what a later call does to the thread's code
+  EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  const std::wstring message = error.message();
+  EXPECT_EQ(message.rfind(L"GetFileAttributesW failed: ", 0), 0u) << message;
+  EXPECT_GT(message.size(), std::wstring(L"GetFileAttributesW failed: ").size());
+  EXPECT_NE(message.back(), L'.');  // the caller ends the sentence
+  EXPECT_EQ(error.text(), from_wide(message));
+}
+
+TEST(Win32Error, WithoutASystemMessageGivesTheCode) {
+  EXPECT_EQ(Win32Error(L"Call", 0xE0001234).message(), L"Call failed (error 3758101044)");
+}
+
+TEST(WaitAnsweringSentMessages, AnswersAnotherThreadsSendMessageWhileWaiting) {
+  OwnedWindow window(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr));
+  ASSERT_TRUE(window);
+  std::atomic<bool> answered{false};
+  std::thread sender([&] {
+    DWORD_PTR result = 0;
+    // A wait that did not answer would leave this call hanging until its timeout.
+    if (SendMessageTimeoutW(window.get(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0) {
+      answered = true;
+    }
+  });
+  const DWORD start = GetTickCount();
+  while (!answered && GetTickCount() - start < 5000) wait_answering_sent_messages(20);
+  sender.join();
+  EXPECT_TRUE(answered);
+}
+
+TEST(WaitAnsweringSentMessages, LeavesPostedMessagesQueued) {
+  ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_APP, 7, 0));
+  wait_answering_sent_messages(30);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_APP, WM_APP, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST(OwnedFont, NeverDeletesTheStockFont) {
+  const HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  { OwnedFont font(stock); }
+  LOGFONTW info{};
+  EXPECT_GT(GetObjectW(stock, sizeof(info), &info), 0);
+}
+
+}  // namespace
+}  // namespace keyrelay::platform::win32
