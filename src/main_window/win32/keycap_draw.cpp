@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "keyboard/composer.h"
+#include "platform/win32/owners.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
@@ -17,22 +18,16 @@ const keyboard::KeyRow* key_of(const layout::ControlSpec& entry) {
   return entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
 }
 
-// Selects a font into a DC for the scope, and deletes it afterwards if it was made here.
+// Selects a font into a DC for the scope.
 class SelectedFont {
  public:
-  SelectedFont(HDC dc, HFONT font, bool owned)
-      : dc_(dc), font_(font), owned_(owned), old_(SelectObject(dc, font)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    if (owned_) DeleteObject(font_);
-  }
+  SelectedFont(HDC dc, HFONT font) : dc_(dc), old_(SelectObject(dc, font)) {}
+  ~SelectedFont() { SelectObject(dc_, old_); }
   SelectedFont(const SelectedFont&) = delete;
   SelectedFont& operator=(const SelectedFont&) = delete;
 
  private:
   HDC dc_;
-  HFONT font_;
-  bool owned_;
   HGDIOBJ old_;
 };
 
@@ -40,23 +35,21 @@ class SelectedFont {
 // (room for accents) to the bottom of the descent.
 int ink_band(const TEXTMETRICW& metrics) { return metrics.tmHeight - metrics.tmInternalLeading; }
 
-// The button's font, made smaller if two lines of it would not fit one above the other.
-HFONT keycap_font(HDC dc, HFONT button_font, int face_height, bool& owned) {
-  owned = false;
-  SelectObject(dc, button_font);
+// A smaller version of the button's font when two lines of it would not fit one above the
+// other in `face_height`; empty when the button's own font fits.
+platform::win32::OwnedFont smaller_font_if_needed(HDC dc, HFONT button_font, int face_height) {
+  SelectedFont selected(dc, button_font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const int room = face_height / 2 - 1;  // each character its half, a pixel between them
-  if (ink_band(metrics) <= room) return button_font;
   LOGFONTW font{};
-  if (GetObjectW(button_font, sizeof(font), &font) != sizeof(font)) return button_font;
+  if (ink_band(metrics) <= room || GetObjectW(button_font, sizeof(font), &font) != sizeof(font)) {
+    return {};
+  }
   const int height = font.lfHeight != 0 ? font.lfHeight : -metrics.tmHeight;
   font.lfHeight = MulDiv(height, room, ink_band(metrics));
   if (font.lfHeight == 0) font.lfHeight = -1;
-  HFONT smaller = CreateFontIndirectW(&font);
-  if (smaller == nullptr) return button_font;
-  owned = true;
-  return smaller;
+  return platform::win32::OwnedFont(CreateFontIndirectW(&font));
 }
 
 void draw_background(const DRAWITEMSTRUCT& item, bool pushed, RECT& face) {
@@ -136,9 +129,9 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
     RECT caps = face;
     const int margin = std::max(1L, (face.bottom - face.top) / 14);
     InflateRect(&caps, 0, -margin);
-    bool owned = false;
-    HFONT font = keycap_font(dc, button_font, caps.bottom - caps.top, owned);
-    SelectedFont selected(dc, font, owned);
+    const platform::win32::OwnedFont smaller =
+        smaller_font_if_needed(dc, button_font, caps.bottom - caps.top);
+    SelectedFont selected(dc, smaller ? smaller.get() : button_font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int middle = caps.top + (caps.bottom - caps.top) / 2;
@@ -148,7 +141,7 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
                    {caps.left, middle, caps.right, caps.bottom}, metrics);
   } else {
     // CAPS and SHIFT keep the caption the layout gives them.
-    SelectedFont selected(dc, button_font, false);
+    SelectedFont selected(dc, button_font);
     wchar_t caption[32]{};
     GetWindowTextW(item.hwndItem, caption, 32);
     DrawTextW(dc, caption, -1, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
