@@ -1,12 +1,15 @@
 # Front door. `make test` is what CI runs (through .ci/run).
 SHELL := /bin/bash
+# No "Entering directory" lines from the builds CMake runs below us.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 # Seconds each fuzzer runs: FUZZ_SECONDS for `make fuzz`, FUZZ_TEST_SECONDS in `make test`.
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 10
-FUZZERS := notation_fuzzer handle_fuzzer escape_roundtrip_fuzzer
+# The builds say what they compile, not every target they find up to date.
+QUIET_BUILD := -DCMAKE_TARGET_MESSAGES=OFF
 
 .PHONY: all deps configure build test unit win32 e2e run demo bench fuzz clean
 
@@ -16,16 +19,16 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DKEYRELAY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DKEYRELAY_SANITIZE=ON $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD)/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	cmake --build $(BUILD)/native -j $(JOBS)
-	cmake --build $(BUILD)/asan -j $(JOBS)
-	cmake --build $(BUILD)/win32 -j $(JOBS)
-	cmake --build $(BUILD)/win64 -j $(JOBS)
+	@cmake --build $(BUILD)/native -j $(JOBS)
+	@cmake --build $(BUILD)/asan -j $(JOBS)
+	@cmake --build $(BUILD)/win32 -j $(JOBS)
+	@cmake --build $(BUILD)/win64 -j $(JOBS)
 	@echo "keyrelay.exe: $(BUILD)/win32/keyrelay.exe"
 
 unit: build
@@ -37,13 +40,10 @@ win32: build
 e2e: build
 	cd $(BUILD)/win32 && ctest -L e2e -j $(JOBS) --output-on-failure
 
+# Native unit tests, the same under ASan+UBSan, a short fuzz pass, then the Windows and e2e tests
+# under Wine; it ends with one line "N passed, N failed" over all of them.
 test: build
-	cd $(BUILD)/native && ctest -j $(JOBS) --output-on-failure
-	@echo "The unit layer again, under AddressSanitizer and UndefinedBehaviorSanitizer:"
-	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j $(JOBS) --output-on-failure
-	@echo "A short fuzz pass of the text readers:"
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
-	cd $(BUILD)/win32 && ctest -j $(JOBS) --output-on-failure
+	@MAKE="$(MAKE)" scripts/test.sh $(BUILD) $(JOBS) $(FUZZ_TEST_SECONDS)
 
 run: build
 	@scripts/run.sh $(BUILD)
@@ -56,9 +56,9 @@ bench: build
 
 # The fuzzers need clang's libFuzzer; they get a build folder of their own.
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYRELAY_FUZZ=ON -DKEYRELAY_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZERS)
-	fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYRELAY_FUZZ=ON -DKEYRELAY_BUILD_TESTS=OFF $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzzers
+	@fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -22,13 +22,13 @@ run_one() {
 
 pids=()
 names=()
-for job in notation_fuzzer:notation:notation.dict handle_fuzzer:handle:handle.dict \
-            escape_roundtrip_fuzzer:text:notation.dict; do
-  IFS=: read -r fuzzer kind dict <<<"$job"
+# fuzzers.txt names them, with their corpus and dictionary; CMake builds from the same list.
+while read -r fuzzer kind dict; do
+  case $fuzzer in '' | '#'*) continue ;; esac
   run_one "$fuzzer" "$kind" "$dict" &
   pids+=($!)
   names+=("$fuzzer")
-done
+done <"$here/fuzzers.txt"
 
 failed=0
 for i in "${!pids[@]}"; do

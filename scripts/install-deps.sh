@@ -23,8 +23,25 @@ need_file /usr/bin/convert-im6.q16 imagemagick
 need_file /usr/src/googletest/CMakeLists.txt googletest
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/gmock/gmock.h libgmock-dev
+# Wine draws its title-bar buttons and its own dialogs with the fonts it ships; without them the
+# buttons show stray letters ("0 1 r") in place of their symbols.
+need_file /usr/share/wine/fonts/marlett.ttf fonts-wine
 need_cmd clang clang
-need_file /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
+# libFuzzer's runtime, wherever this clang keeps it; the package follows clang's major version.
+need_fuzzer_runtime() {
+  if ! command -v clang >/dev/null 2>&1; then
+    missing+=(libclang-rt-dev)  # the runtime of Debian's default clang, installed alongside it
+    return
+  fi
+  local name found
+  for name in "libclang_rt.fuzzer-$(uname -m).a" libclang_rt.fuzzer.a; do
+    found=$(clang -print-file-name="$name")
+    # Without the file, clang prints the bare name back.
+    if [ "$found" != "$name" ] && [ -e "$found" ]; then return; fi
+  done
+  missing+=("libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev")
+}
+need_fuzzer_runtime
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

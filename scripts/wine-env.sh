@@ -17,6 +17,13 @@ keyrelay_prepare_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.keyrelay-ready"
   fi
+  # Wine's own fonts (Debian's fonts-wine): this Wine does not pick them up from its data folder,
+  # so a fresh prefix has no Marlett (its title-bar buttons then read "0 1 r") and no Tahoma.
+  # Windows keeps its fonts in C:\windows\Fonts, and Wine reads that folder: copy them there.
+  local fonts=/usr/share/wine/fonts windows_fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ -d "$fonts" ] && [ -d "$windows_fonts" ] && [ ! -e "$windows_fonts/marlett.ttf" ]; then
+    cp -n "$fonts"/* "$windows_fonts"/ 2>/dev/null || true
+  fi
 }
 
 # Starts Xvfb on a free display and sets KEYRELAY_XVFB_PID and DISPLAY. Xvfb picks the number

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "support/case_name.h"
+
 namespace keyrelay::delivery {
 namespace {
 
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         // hexadecimal and octal
         Case{"&H10", 16}, Case{"&hff", 255}, Case{"&H7FFFFFFF", 2147483647},
         Case{"&HFFFFFFFF", kOutOfRange}, Case{"&H1G", 1}, Case{"&H", 0}, Case{"&O17", 15},
-        Case{"&o8", 0}, Case{"&X1", 0}, Case{"& H 1 0", 16}));
+        Case{"&o8", 0}, Case{"&X1", 0}, Case{"& H 1 0", 16}),
+    testing::NamedByText());
 
 TEST(ReadHandleProblem, SaysWhatTheBoxHoldsAndWhatToDo) {
   const std::string problem = to_utf8(read_handle(u" 2147483648 ").problem);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/recording_key_sink.h"
 
 namespace keyrelay::delivery {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Ctrl k(a) /k(a) /Ctrl Shift Ctrl k(b) /k(b) /Ctrl /Shift Ctrl k(c) /k(c) /Ctrl"},
         // named keys are keys, with or without modifiers
         Case{"a\r\n~\t", "u(a) /u(a) ENTER /ENTER ENTER /ENTER TAB /TAB"},
-        Case{"+{TAB}{F5}", "Shift TAB /TAB /Shift F5 /F5"}));
+        Case{"+{TAB}{F5}", "Shift TAB /TAB /Shift F5 /F5"}),
+    testing::NamedByText());
 
 TEST(Expand, CharacterThatTheLayoutLacksCannotTakeAModifier) {
   const Notation notation = parse_notation(u"ab+(c\u00e9)");

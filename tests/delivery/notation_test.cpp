@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/case_name.h"
+
 namespace keyrelay::delivery {
 namespace {
 
@@ -72,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Valid{"{a 0}b", "'b'"}, Valid{"{} 2}", "'}' '}'"}, Valid{"{  2}", "' ' ' '"},
         Valid{"{( 2}", "'(' '('"},
         // any other character as itself; a surrogate pair is one character
-        Valid{"\xC3\xA9\xF0\x9F\x98\x80", "'\xC3\xA9' '\xF0\x9F\x98\x80'"}));
+        Valid{"\xC3\xA9\xF0\x9F\x98\x80", "'\xC3\xA9' '\xF0\x9F\x98\x80'"}),
+    testing::NamedByText());
 
 struct Invalid {
   const char* text;
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invalid{"b{a 10000}", 2, "more than 10000 keystrokes (at character 2)"},
         Invalid{"a+", 2, "+ (Shift) at character 2 has no key after it. Write {+}"},
         Invalid{"(^)", 2, "^ (Ctrl) at character 2 has no key after it"},
-        Invalid{"x%", 2, "% (Alt) at character 2"}));
+        Invalid{"x%", 2, "% (Alt) at character 2"}),
+    testing::NamedByText());
 
 TEST(Notation, TakesExactlyTheBoundOfStrokes) {
   EXPECT_EQ(parse_notation(u"{a 10000}").strokes.size(), kMaxStrokes);
