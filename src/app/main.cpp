@@ -7,7 +7,9 @@
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "main_window/win32/form1_window.h"
+#include "main_window/win32/window_menu.h"
 #include "platform/win32/error.h"
+#include "settings/win32/registry_store.h"
 #include "window_access/win32/window_system_win32.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
@@ -26,6 +28,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     MessageBoxW(nullptr, problem.c_str(), L"keyrelay", MB_OK | MB_ICONERROR);
     return 1;
   }
+  kr::settings::win32::RegistryStore settings;
+  // Before the window shows, so it opens at its stored size and place in the Z order.
+  kr::main_window::win32::WindowMenu menu(*window, settings);
   window->show(show_command);
   return kr::main_window::win32::run_message_loop(*window);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "delivery/send_options.h"
 #include "window_access/window_identity.h"
 
 namespace keyrelay::window_access {

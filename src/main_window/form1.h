@@ -62,6 +62,13 @@ class Form1 {
   void cmdSendKeys_Click();
   void Command51_Click();  // COPY TO CLIPBOARD
 
+  // How sends type from now on (the window menu's typing mode and key delay). Minimal here:
+  // the send does not take them yet.
+  void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
+  const delivery::SendOptions& send_options() const { return send_options_; }
+  // On: the composed text is sent with every reserved character typed as itself.
+  void set_literal_reserved(bool on) { literal_reserved_ = on; }
+
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
@@ -74,6 +81,8 @@ class Form1 {
   // What hwndSelected_ named when it was adopted, for the send to tell a reused handle.
   window_access::WindowIdentity picked_;
   std::unique_ptr<Window> objWindow_;
+  delivery::SendOptions send_options_;
+  bool literal_reserved_ = false;
 };
 
 }  // namespace keyrelay::main_window

@@ -1,18 +1,27 @@
 #pragma once
-// Where the window goes when it changes size: it keeps its top-left corner, unless that would
-// take part of it off the monitor's work area; then it moves back just far enough. A window
-// larger than the work area keeps its title bar and left edge on it.
-
-#include <algorithm>
-
-#include "main_window/layout.h"
+// Where keyrelay's windows go on the work area: the main window when it changes size, and a
+// window of keyrelay's that opens next to it: beside it where the work area has room, so both
+// stay in view, and always whole on the work area.
 
 namespace keyrelay::main_window {
 
-constexpr layout::PixelRect keep_on_work_area(layout::PixelRect window, layout::PixelRect work) {
-  window.left = std::max(std::min(window.left, work.left + work.width - window.width), work.left);
-  window.top = std::max(std::min(window.top, work.top + work.height - window.height), work.top);
-  return window;
-}
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// `window` moved (not resized) onto `work`: it keeps its top-left corner unless part of it would
+// leave the work area, then moves back just far enough; where it cannot all fit, its top-left
+// corner stays on the work area. A window that grows (larger keys) keeps its place this way.
+ScreenRect kept_inside(const ScreenRect& window, const ScreenRect& work);
+
+// A `width` x `height` window beside `owner`: to its right, else its left, else below, else
+// above, top or left edges aligned with the owner's; where none has room, over the owner, a
+// little below and right of its top-left corner. Shrunk to the work area if larger, and kept
+// inside it.
+ScreenRect place_beside(const ScreenRect& owner, int width, int height, const ScreenRect& work,
+                        int gap);
 
 }  // namespace keyrelay::main_window

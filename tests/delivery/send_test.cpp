@@ -217,6 +217,34 @@ TEST_F(SendTest, ALongTextGoesInSegmentsAndStopsAtTheFirstRefusedOne) {
   EXPECT_NE(message().find("accepted 2011 of 6000"), std::string::npos) << message();
 }
 
+TEST_F(SendTest, WithReservedCharactersAsThemselvesTheTextIsTypedAsItStands) {
+  struct Case {
+    Text composed;
+    Text typed_as;  // the notation that types what arrives
+  };
+  const Case cases[] = {
+      {u"1+1=2", u"1{+}1=2"},
+      {u"+^%~(){}[]", u"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}"},
+      {u"a(b\r\nc}", u"a{(}b{ENTER}c{}}"},  // unbalanced: refused without the option
+      {u"{ENTER 2}", u"{{}ENTER 2{}}"},
+  };
+  form.set_literal_reserved(true);
+  for (const Case& c : cases) {
+    keys.accepted.clear();
+    send(decimal(target), c.composed);
+    EXPECT_TRUE(notifier.messages.empty()) << message();
+    EXPECT_EQ(keys.accepted, expected_events(c.typed_as)) << to_utf8(c.composed);
+    expect_composition_untouched(c.composed);
+  }
+
+  // Off again: the notation's meaning is back.
+  form.set_literal_reserved(false);
+  keys.accepted.clear();
+  send(decimal(target), u"1+1=2");
+  EXPECT_EQ(keys.accepted, expected_events(u"1+1=2"));
+  EXPECT_NE(keys.accepted, expected_events(u"1{+}1=2"));
+}
+
 TEST_F(SendTest, CopyPutsTheExactTextOnTheClipboardAndLeavesTheFocus) {
   const Text text = u"one\r\ntwo +^%(){}[]~ \u00e9\U0001F600";
   Text1.set_text(text);

@@ -1,5 +1,6 @@
 # Checks that the sources keep to the layering the libraries declare:
 #   core <- keyboard, window_access <- delivery <- main_window <- app
+#   core <- settings <- main_window
 # - no file outside a win32/ folder (or the entry point in app/) includes a Windows header;
 # - a win32/ folder includes no other subsystem's win32/ folder, only the shared floor
 #   platform/win32;
@@ -16,7 +17,8 @@ set(below_platform core)
 set(below_keyboard core)
 set(below_window_access core)
 set(below_delivery core window_access)
-set(below_main_window core keyboard window_access delivery)
+set(below_settings core)
+set(below_main_window core keyboard window_access delivery settings)
 
 set(windows_headers "windows|windowsx|commctrl|winuser|wingdi|winbase|windef|winnt|winerror|winreg|shellapi|shlobj|shlwapi|objbase|ole2|uxtheme|dwmapi|imm|mmsystem|processthreadsapi|synchapi|libloaderapi|winternl|tlhelp32|psapi|winnls")
 

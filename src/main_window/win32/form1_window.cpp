@@ -253,15 +253,15 @@ void Form1Window::set_size_percent(int percent) {
   const RECT frame = window_rect_for_client(dpi_, percent, style, ex_style);
   RECT now{};
   GetWindowRect(hwnd_, &now);
-  layout::PixelRect place{now.left, now.top, frame.right - frame.left, frame.bottom - frame.top};
+  ScreenRect place{now.left, now.top, now.left + frame.right - frame.left,
+                   now.top + frame.bottom - frame.top};
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
     const RECT& work = monitor.rcWork;
-    place = main_window::keep_on_work_area(
-        place, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    place = kept_inside(place, {work.left, work.top, work.right, work.bottom});
   }
-  SetWindowPos(hwnd_, nullptr, place.left, place.top, place.width, place.height,
+  SetWindowPos(hwnd_, nullptr, place.left, place.top, place.width(), place.height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
   apply_dpi(dpi_);
 }
@@ -392,6 +392,10 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(target);
       }
       return 0;
+    case WM_SYSCOMMAND:
+      // The system keeps the low four bits of the command for itself.
+      if (on_menu_command && on_menu_command(static_cast<int>(wparam & 0xFFF0))) return 0;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,

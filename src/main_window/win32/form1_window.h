@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,10 @@ class Form1Window {
   // Resting the pointer on a button for `period_ms` presses it; 0 turns this off.
   void set_hover_ms(int period_ms);
   int hover_ms() const { return hover_ ? hover_->period() : 0; }
+
+  // Commands of the window menu that are not the system's own (win32/window_menu); returns
+  // true when it carried the command out.
+  std::function<bool(int command)> on_menu_command;
 
   // When set, closing the window ends the thread's message loop (the program's behaviour);
   // tests that create several windows turn it off.

@@ -1,0 +1,413 @@
+// keyrelay's options, driven as a person drives them: the window menu opened with Alt+Space and
+// walked with the keys, its check marks read off the screen, the settings kept in
+// HKEY_CURRENT_USER\Software\keyrelay of the tests' private Wine prefix between runs. Every test
+// starts and ends with no settings stored, so the other tests meet keyrelay at its defaults.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/app_driver.h"
+
+namespace keyrelay::e2e {
+namespace {
+
+constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
+
+void clear_settings() { RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+
+bool settings_key_exists() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// The names of the values stored under the key.
+std::vector<std::wstring> stored_names() {
+  std::vector<std::wstring> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[64];
+    DWORD length = 64;
+    if (RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  RegCloseKey(key);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<DWORD> stored(const wchar_t* name) {
+  DWORD value = 0, size = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+struct MenuQuery {
+  DWORD thread;
+  HWND found;
+};
+
+BOOL CALLBACK match_menu(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<MenuQuery*>(parameter);
+  if (GetWindowThreadProcessId(window, nullptr) == query.thread && IsWindowVisible(window) &&
+      class_of(window) == L"#32768") {
+    query.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The popup menu open in `owner`'s thread, nullptr if none.
+HWND open_menu_of(HWND owner) {
+  MenuQuery query{GetWindowThreadProcessId(owner, nullptr), nullptr};
+  EnumWindows(&match_menu, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// The screen's brightness in `rect` (the sum of red, green and blue), row by row.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<int> brightness;
+  int at(int x, int y) const { return brightness[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture screen_picture(const RECT& rect) {
+  Picture picture{rect.right - rect.left, rect.bottom - rect.top, {}};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.width) * picture.height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    std::memcpy(pixels.data(), bits, pixels.size() * sizeof(std::uint32_t));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  for (std::uint32_t p : pixels) {
+    picture.brightness.push_back(static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)));
+  }
+  return picture;
+}
+
+// keyrelay's items of the open window menu, as the user sees them: for each of the 19 items in
+// menu order, whether it shows a check mark. keyrelay's items are the menu's last five groups,
+// so they are found from the bottom by the separator lines; a check is ink in the narrow column
+// left of an item's text.
+constexpr int kItemCount = 19;
+const int kGroupSizes[] = {3, 4, 4, 5, 3};
+
+std::vector<bool> menu_checks(HWND popup) {
+  RECT rect{};
+  GetWindowRect(popup, &rect);
+  const Picture picture = screen_picture(rect);
+  const int background = picture.at(picture.width / 2, picture.height / 2 + 1) > 500
+                             ? picture.at(picture.width - 6, picture.height - 6)
+                             : 765;
+  // A separator is a row drawn darker than the background almost across the whole width.
+  std::vector<int> separators;
+  for (int y = 2; y < picture.height - 2; ++y) {
+    int line = 0;
+    for (int x = 4; x < picture.width - 4; ++x) line += picture.at(x, y) < background - 30 ? 1 : 0;
+    if (line > (picture.width - 8) * 9 / 10 && (separators.empty() || y > separators.back() + 1)) {
+      separators.push_back(y);
+    }
+  }
+  std::vector<bool> checks;
+  if (separators.size() < 5) return checks;
+  const std::vector<int> ours(separators.end() - 5, separators.end());
+  // Items of the groups of four and five give the pitch of an item and of a separator.
+  const int pitch = (ours[4] - ours[3]) - (ours[3] - ours[2]);
+  const int separator = (ours[3] - ours[2]) - 4 * pitch;
+  if (pitch <= 4 || separator < 0) return checks;
+  for (int group = 0; group < 5; ++group) {
+    for (int item = 0; item < kGroupSizes[group]; ++item) {
+      const int centre = ours[group] + separator / 2 + item * pitch + pitch / 2;
+      bool ink = false;
+      for (int y = centre - pitch / 3; y <= centre + pitch / 3 && y < picture.height; ++y) {
+        for (int x = 3; x < 18; ++x) ink = ink || picture.at(x, y) < 250;
+      }
+      checks.push_back(ink);
+    }
+  }
+  return checks;
+}
+
+// Item positions counted from the menu's end, as End and the Up arrow reach them.
+enum class Item : int {
+  Notation = 0, Literal = 1, AlwaysOnTop = 2, HoverOff = 7, Size150 = 9, Size100 = 11,
+  Delay30 = 13, DelayNone = 15, KeysOnly = 16,
+  Automatic = 18,
+};
+int menu_index(Item item) { return kItemCount - 1 - static_cast<int>(item); }
+
+// The checks the menu shows with these items checked.
+std::vector<bool> checks_for(std::initializer_list<Item> checked) {
+  std::vector<bool> checks(kItemCount, false);
+  for (Item item : checked) checks[static_cast<std::size_t>(menu_index(item))] = true;
+  return checks;
+}
+const std::initializer_list<Item> kDefaults{Item::Automatic, Item::DelayNone, Item::Size100,
+                                            Item::HoverOff};
+
+std::string describe(const std::vector<bool>& checks) {
+  std::string out;
+  for (bool c : checks) out += c ? 'x' : '.';
+  return out;
+}
+
+class SettingsE2eTest : public ::testing::Test {
+ protected:
+  SettingsE2eTest() { clear_settings(); }
+  ~SettingsE2eTest() override {
+    app_.reset();
+    clear_settings();
+  }
+
+  bool start() {
+    app_.reset();
+    app_.emplace();
+    return app_->ready();
+  }
+  const Keyrelay& app() const { return *app_; }
+
+  // Alt+Space, as a person opens the window menu from the keyboard; the menu's popup.
+  HWND open_menu() {
+    if (GetForegroundWindow() != app().form() && !app().bring_to_front()) return nullptr;
+    press_chord(VK_MENU, VK_SPACE);
+    HWND popup = nullptr;
+    wait_until([&] { return (popup = open_menu_of(app().form())) != nullptr; });
+    return popup;
+  }
+
+  // A click on the icon at the left of the title bar, the other way a person opens the menu.
+  HWND open_menu_by_icon() {
+    RECT frame{};
+    GetWindowRect(app().form(), &frame);
+    const int middle = frame.top + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = frame.left + 2; x < frame.left + 40; ++x) {
+      DWORD_PTR hit = HTNOWHERE;
+      SendMessageTimeoutW(app().form(), WM_NCHITTEST, 0, MAKELPARAM(x, middle), SMTO_BLOCK,
+                          kPatienceMs, &hit);
+      if (hit != HTSYSMENU) continue;
+      click_at({x + 2, middle});
+      HWND popup = nullptr;
+      wait_until([&] { return (popup = open_menu_of(app().form())) != nullptr; });
+      return popup;
+    }
+    ADD_FAILURE() << "no window menu icon in the title bar";
+    return nullptr;
+  }
+
+  // Opens the menu, walks to `item` with End and the Up arrow, and presses Enter.
+  bool choose(Item item, bool by_icon = false) {
+    if ((by_icon ? open_menu_by_icon() : open_menu()) == nullptr) return false;
+    press_key(VK_END);
+    for (int i = 0; i < static_cast<int>(item); ++i) press_key(VK_UP);
+    press_key(VK_RETURN);
+    return wait_until([&] { return open_menu_of(app().form()) == nullptr; });
+  }
+
+  // The window menu's check marks, read with the menu open; it is closed again with Escape.
+  std::vector<bool> checks_shown() {
+    HWND popup = open_menu();
+    if (popup == nullptr) return {};
+    // The popup may show before it is drawn: read it until two readings agree.
+    std::vector<bool> checks, before;
+    wait_until([&] {
+      before = std::exchange(checks, menu_checks(popup));
+      return checks.size() == kItemCount && checks == before;
+    });
+    press_key(VK_ESCAPE);
+    press_key(VK_ESCAPE);
+    wait_until([&] { return open_menu_of(app().form()) == nullptr; });
+    return checks;
+  }
+
+  // Alt+F4, as a person closes the window; true once the program has ended.
+  bool quit() {
+    if (!app().bring_to_front()) return false;
+    press_chord(VK_MENU, VK_F4);
+    return wait_until([&] { return !app().program().running(); });
+  }
+
+  std::optional<Keyrelay> app_;
+};
+
+TEST_F(SettingsE2eTest, TheMenuShowsTheDefaultsCheckedAndARunThatChangesNothingStoresNothing) {
+  ASSERT_TRUE(start());
+  EXPECT_EQ(describe(checks_shown()), describe(checks_for(kDefaults)));
+  // Choosing what is already chosen, and opening the notation, change nothing.
+  ASSERT_TRUE(choose(Item::Automatic));
+  ASSERT_TRUE(choose(Item::Size100));
+  ASSERT_TRUE(choose(Item::Notation));
+  HWND notation = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    return (notation = app().program().find_window(L"Keystroke notation")) != nullptr;
+  }));
+  press_key(VK_ESCAPE);
+  ASSERT_TRUE(wait_until([&] { return !IsWindow(notation); }));
+  ASSERT_TRUE(app().click_keys({key::letter('A')}));
+  ASSERT_TRUE(quit());
+  EXPECT_FALSE(settings_key_exists());
+}
+
+TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(choose(Item::Delay30));
+  // The command arrives once the menu has closed.
+  EXPECT_TRUE(wait_until([] { return stored(L"KeyDelayMs") == 30u; }));
+  EXPECT_EQ(stored_names(), std::vector<std::wstring>{L"KeyDelayMs"});
+  ASSERT_TRUE(choose(Item::KeysOnly));
+  // Hover to press is left off here: with it on, a pointer that happens to rest on a button
+  // would press it while the test looks elsewhere.
+  ASSERT_TRUE(choose(Item::Size150));
+  ASSERT_TRUE(choose(Item::Literal));
+  const std::vector<bool> expected = checks_for(
+      {Item::KeysOnly, Item::Delay30, Item::Size150, Item::HoverOff, Item::Literal});
+  EXPECT_EQ(describe(checks_shown()), describe(expected));
+  EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"KeyDelayMs", L"LiteralReserved",
+                                                        L"SizePercent", L"TypingMode"}));
+  ASSERT_TRUE(quit());
+
+  ASSERT_TRUE(start());
+  EXPECT_EQ(describe(checks_shown()), describe(expected));
+  // Back to a default is a choice too, and is remembered.
+  ASSERT_TRUE(choose(Item::DelayNone));
+  ASSERT_TRUE(choose(Item::Literal));
+  ASSERT_TRUE(quit());
+  EXPECT_EQ(stored(L"KeyDelayMs"), 0u);
+  EXPECT_EQ(stored(L"LiteralReserved"), 0u);
+
+  ASSERT_TRUE(start());
+  EXPECT_EQ(describe(checks_shown()),
+            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::Size150, Item::HoverOff})));
+}
+
+TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(choose(Item::AlwaysOnTop));
+  EXPECT_TRUE(wait_until([&] { return topmost(app().form()); }));
+
+  Notepad notepad;
+  ASSERT_TRUE(notepad.ready());
+  // Notepad over the right part of keyrelay's window, activated by a click on its own part;
+  // `overlap` is a point of keyrelay's Refresh List button that Notepad would cover.
+  POINT overlap{};
+  auto activate_notepad_over_keyrelay = [&] {
+    RECT frame{};
+    GetWindowRect(app().form(), &frame);
+    move_window(notepad.window(), frame.right - 250, frame.top + 30, 520, 300);
+    RECT refresh{};
+    GetWindowRect(app().control("cmdListWindows"), &refresh);
+    overlap = {(refresh.left + refresh.right) / 2, (refresh.top + refresh.bottom) / 2};
+    const POINT on_notepad{frame.right + 100, frame.top + 150};
+    if (WindowFromPoint(on_notepad) != notepad.edit()) return false;
+    click_at(on_notepad);
+    return wait_until([&] { return GetForegroundWindow() == notepad.window(); });
+  };
+  ASSERT_TRUE(activate_notepad_over_keyrelay());
+  settle(300);  // time for Notepad to come up over keyrelay, if it were going to
+  EXPECT_EQ(WindowFromPoint(overlap), app().control("cmdListWindows")) << "covered by Notepad";
+
+  ASSERT_TRUE(app().choose_in_list(title_of(notepad.window())));
+  ASSERT_TRUE(wait_until([&] { return app().text("txtHwnd") == decimal(notepad.window()); }));
+  ASSERT_TRUE(app().click_keys({key::letter('O'), key::letter('K')}));
+  app().click("cmdSendKeys");
+  EXPECT_TRUE(wait_until([&] { return notepad.text() == L"ok"; })) << narrow(notepad.text());
+  EXPECT_EQ(GetForegroundWindow(), notepad.window());
+  settle(300);
+  EXPECT_EQ(WindowFromPoint(overlap), app().control("cmdListWindows"));
+
+  // Remembered; and once turned off, Notepad covers keyrelay again when it comes to the front.
+  ASSERT_TRUE(quit());
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(topmost(app().form()));
+  EXPECT_EQ(describe(checks_shown()), describe(checks_for({Item::Automatic, Item::DelayNone,
+                                                           Item::Size100, Item::HoverOff,
+                                                           Item::AlwaysOnTop})));
+  ASSERT_TRUE(choose(Item::AlwaysOnTop));
+  EXPECT_TRUE(wait_until([&] { return !topmost(app().form()); }));
+  ASSERT_TRUE(activate_notepad_over_keyrelay());
+  EXPECT_TRUE(wait_until([&] { return WindowFromPoint(overlap) == notepad.edit(); }))
+      << narrow(class_of(WindowFromPoint(overlap))) << " " << narrow(text_of(WindowFromPoint(overlap)));
+}
+
+TEST_F(SettingsE2eTest, TheNotationWindowExplainsThePlusSignAndClosesWithEscape) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(app().click_keys({key::letter('A')}));
+  ASSERT_TRUE(choose(Item::Notation));
+  HWND notation = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    notation = app().program().find_window(L"Keystroke notation");
+    return notation != nullptr && GetForegroundWindow() == notation;
+  }));
+  EXPECT_EQ(GetWindow(notation, GW_OWNER), app().form());
+  // Beside keyrelay, where the screen has room, so the user can read it while composing.
+  RECT beside{}, form{}, overlap{};
+  GetWindowRect(notation, &beside);
+  GetWindowRect(app().form(), &form);
+  EXPECT_FALSE(IntersectRect(&overlap, &beside, &form));
+  HWND text = FindWindowExW(notation, nullptr, L"Edit", nullptr);
+  ASSERT_NE(text, nullptr);
+  const std::wstring shown = text_of(text);
+  EXPECT_NE(shown.find(L"\"1+1=2\" arrives as \"1!=2\""), std::wstring::npos);
+  EXPECT_NE(shown.find(L"compose \"1{+}1=2\""), std::wstring::npos);
+  EXPECT_NE(shown.find(L"{DELAY n}"), std::wstring::npos);
+
+  // Choosing it again, from the title bar's icon, while it is open keeps the one window.
+  ASSERT_TRUE(choose(Item::Notation, /*by_icon=*/true));
+  ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == notation; }));
+
+  press_key(VK_ESCAPE);
+  EXPECT_TRUE(wait_until([&] { return !IsWindow(notation); }));
+  EXPECT_TRUE(wait_until([&] { return GetForegroundWindow() == app().form(); }));
+  // Escape went to the notation window, not to keyrelay's "9 (" key.
+  settle(200);
+  EXPECT_EQ(app().composed(), L"a");
+  EXPECT_TRUE(app().program().running());
+}
+
+TEST_F(SettingsE2eTest, WithReservedCharactersAsThemselves1Plus1Equals2ArrivesAsItStands) {
+  Notepad notepad;
+  ASSERT_TRUE(notepad.ready());
+  ASSERT_TRUE(start());
+  app().place_beside(notepad.window());
+  ASSERT_TRUE(choose(Item::Literal));
+  ASSERT_TRUE(app().choose_in_list(title_of(notepad.window())));
+  ASSERT_TRUE(wait_until([&] { return app().text("txtHwnd") == decimal(notepad.window()); }));
+  ASSERT_TRUE(app().click_keys({key::two_character('1'), key::kShift, key::two_character('='),
+                                key::two_character('1'), key::two_character('='),
+                                key::two_character('2')}));
+  ASSERT_TRUE(app().composed_becomes(L"1+1=2"));
+  app().click("cmdSendKeys");
+  EXPECT_TRUE(wait_until([&] { return notepad.text() == L"1+1=2"; })) << narrow(notepad.text());
+  EXPECT_EQ(message_box_of(app().form()), nullptr);
+}
+
+}  // namespace
+}  // namespace keyrelay::e2e
