@@ -25,6 +25,7 @@ std::wstring beside_build(const wchar_t* name) {
 
 struct Started {
   double ms = 0;
+  double ready_ms = 0;  // until the program first waits for input: its first paint is done
   double committed_kib = 0;
   double working_set_kib = 0;
 };
@@ -66,7 +67,9 @@ Started start(const std::wstring& exe, const wchar_t* title) {
     if (search.found == nullptr) Sleep(1);
   }
   result.ms = keyrelay::bench::now_ms() - begin;
-  WaitForInputIdle(process.hProcess, 5000);
+  if (WaitForInputIdle(process.hProcess, 5000) == 0) {
+    result.ready_ms = keyrelay::bench::now_ms() - begin;
+  }
   Sleep(300);
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof(memory);
@@ -90,28 +93,72 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+struct Program {
+  Program(const std::wstring& exe_path, const wchar_t* window_title)
+      : exe(exe_path), title(window_title) {}
+  std::wstring exe;
+  const wchar_t* title;
+  std::vector<double> ms, ready_ms, committed_kib, working_set_kib;
+};
+
+// One round starts each program once, in turn, so a machine that slows down or speeds up during
+// the run weighs on every program alike. A first round is thrown away: it pays for the disk
+// cache and Wine's first look at each file.
+bool measure(std::vector<Program>& programs, int rounds) {
+  for (int round = -1; round < rounds; ++round) {
+    for (Program& program : programs) {
+      const Started s = start(program.exe, program.title);
+      if (s.ms == 0) return false;
+      if (round < 0) continue;
+      program.ms.push_back(s.ms);
+      program.ready_ms.push_back(s.ready_ms);
+      program.committed_kib.push_back(s.committed_kib);
+      program.working_set_kib.push_back(s.working_set_kib);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-int main() {
-  const std::wstring keyrelay = beside_build(L"keyrelay.exe");
-  const std::wstring bare = beside_build(L"bench\\bare_window.exe");
-  std::vector<double> keyrelay_ms, bare_ms, keyrelay_kib, bare_kib, keyrelay_ws, bare_ws;
-  for (int run = 0; run < 5; ++run) {
-    const Started k = start(keyrelay, L"Form1");
-    const Started b = start(bare, L"bare window");
-    if (k.ms == 0 || b.ms == 0) return 1;
-    keyrelay_ms.push_back(k.ms);
-    bare_ms.push_back(b.ms);
-    keyrelay_kib.push_back(k.committed_kib);
-    bare_kib.push_back(b.committed_kib);
-    keyrelay_ws.push_back(k.working_set_kib);
-    bare_ws.push_back(b.working_set_kib);
+// startup_bench [ROUNDS]: keyrelay against the bare window, the bare window with as many plain
+// buttons as keyrelay has controls, and those buttons with visual styles, as keyrelay's are.
+// startup_bench ROUNDS EXE TITLE [EXE TITLE...]: the median start-up of any programs, alternated,
+// for finding where the time goes.
+int wmain(int argc, wchar_t** argv) {
+  const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 21;
+  std::vector<Program> programs;
+  if (argc > 3) {
+    for (int i = 2; i + 1 < argc; i += 2) programs.emplace_back(argv[i], argv[i + 1]);
+    if (!measure(programs, rounds)) return 1;
+    for (const Program& program : programs) {
+      std::printf("%-60ls median %8.3f ms  min %8.3f ms\n", program.exe.c_str(),
+                  median(program.ms), *std::min_element(program.ms.begin(), program.ms.end()));
+    }
+    return 0;
   }
-  keyrelay::bench::report("start-up to a shown window", median(keyrelay_ms), "ms",
-                          "bare Win32 window started the same way", median(bare_ms), 0);
-  keyrelay::bench::report("committed private memory once shown", median(keyrelay_kib), "KiB",
-                          "bare Win32 window", median(bare_kib), 0);
-  keyrelay::bench::report("working set once shown", median(keyrelay_ws), "KiB",
-                          "bare Win32 window", median(bare_ws), 0);
+  programs.emplace_back(beside_build(L"keyrelay.exe"), L"Form1");
+  programs.emplace_back(beside_build(L"bench\\bare_window.exe"), L"bare window");
+  programs.emplace_back(beside_build(L"bench\\bare_buttons.exe"), L"bare buttons");
+  programs.emplace_back(beside_build(L"bench\\bare_styled_buttons.exe"), L"bare styled buttons");
+  if (!measure(programs, rounds)) return 1;
+  const Program& ours = programs[0];
+  const Program& bare = programs[1];
+  const Program& buttons = programs[2];
+  const Program& styled = programs[3];
+  keyrelay::bench::report("start-up to a shown window", median(ours.ms), "ms",
+                          "bare Win32 window started the same way", median(bare.ms), 1.25);
+  keyrelay::bench::report("start-up to a shown window", median(ours.ms), "ms",
+                          "bare window with 59 plain buttons", median(buttons.ms), 1.10);
+  keyrelay::bench::report("start-up to a shown window", median(ours.ms), "ms",
+                          "bare window with 59 plain buttons, visual styles on",
+                          median(styled.ms), 1.10);
+  keyrelay::bench::report("start-up until ready for input (first paint done)", median(ours.ready_ms),
+                          "ms", "bare window with 59 plain buttons, visual styles on",
+                          median(styled.ready_ms), 0);
+  keyrelay::bench::report("committed private memory once shown", median(ours.committed_kib), "KiB",
+                          "bare Win32 window", median(bare.committed_kib), 0);
+  keyrelay::bench::report("working set once shown", median(ours.working_set_kib), "KiB",
+                          "bare Win32 window", median(bare.working_set_kib), 0);
   return 0;
 }

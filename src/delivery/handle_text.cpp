@@ -22,17 +22,35 @@ int digit_value(char16_t c, int base) {
   return value < base ? value : -1;
 }
 
-HandleReading out_of_range(TextView original) {
+bool blank(char16_t c) { return ignored(c) || c == u'\r'; }
+
+// The box's text as a message quotes it: without the blanks around it, and cut short.
+Text quoted(TextView original) {
   std::size_t first = 0;
   std::size_t last = original.size();
-  while (first < last && (ignored(original[first]) || original[first] == u'\r')) ++first;
-  while (last > first && (ignored(original[last - 1]) || original[last - 1] == u'\r')) --last;
+  while (first < last && blank(original[first])) ++first;
+  while (last > first && blank(original[last - 1])) --last;
   Text shown(original.substr(first, last - first));
   if (shown.size() > 40) shown = shown.substr(0, 40) + u"...";
-  return {std::nullopt, Message() << "The handle box holds \"" << shown
-                                  << "\", which is outside the range of window handles "
+  return Message() << "\"" << shown << "\"";
+}
+
+HandleReading out_of_range(TextView original) {
+  return {std::nullopt, Message() << "The handle box holds " << quoted(original)
+                                  << ", which is outside the range of window handles "
                                      "(-2147483648 to 2147483647). Pick a window in the list "
                                      "or type its handle."};
+}
+
+// An empty or blank box reads as 0, the handle of no window; any other text that does not
+// begin with a number names no window either, and is said to be what it is.
+HandleReading not_a_number(TextView original) {
+  bool all_blank = true;
+  for (const char16_t c : original) all_blank = all_blank && blank(c);
+  if (all_blank) return {0, {}};
+  return {std::nullopt, Message() << "The handle box holds " << quoted(original)
+                                  << ", which is not a number, so it names no window. Pick a "
+                                     "window in the list, or type its handle."};
 }
 
 // "&H1F" / "&O17": a plain non-negative magnitude. The classic reading would wrap values with
@@ -40,12 +58,14 @@ HandleReading out_of_range(TextView original) {
 // refused instead.
 HandleReading read_radix(const Text& s, std::size_t i, int base, TextView original) {
   std::uint64_t value = 0;
+  const std::size_t first = i;
   for (; i < s.size(); ++i) {
     const int d = digit_value(s[i], base);
     if (d < 0) break;
     value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
     if (value > static_cast<std::uint64_t>(kLargest)) return out_of_range(original);
   }
+  if (i == first) return not_a_number(original);
   return {static_cast<WindowHandle>(value), {}};
 }
 
@@ -61,7 +81,7 @@ HandleReading read_handle(TextView original) {
   if (i < s.size() && s[i] == u'&' && i + 1 < s.size()) {
     if (s[i + 1] == u'h' || s[i + 1] == u'H') return read_radix(s, i + 2, 16, original);
     if (s[i + 1] == u'o' || s[i + 1] == u'O') return read_radix(s, i + 2, 8, original);
-    return {0, {}};
+    return not_a_number(original);
   }
 
   bool negative = false;
@@ -88,7 +108,7 @@ HandleReading read_handle(TextView original) {
       digits.push_back(static_cast<char>(s[i]));
     }
   }
-  if (!any_digit) return {0, {}};
+  if (!any_digit) return not_a_number(original);
 
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     std::size_t j = i + 1;

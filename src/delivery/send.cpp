@@ -8,6 +8,7 @@
 #include "delivery/key_events.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
+#include "window_access/input_guard.h"
 #include "window_access/raise.h"
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
@@ -17,6 +18,7 @@ namespace keyrelay::delivery {
 namespace {
 
 using window_access::in_front;
+using window_access::LevelCheck;
 using window_access::WindowSystem;
 
 SendResult refused(Text problem) {
@@ -39,6 +41,25 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
                      << " names one of keyrelay's own windows, so nothing was typed. Pick the "
                         "window to type into in the list, or type its handle.";
   }
+  // Windows drops the keys without a sign, so the send would seem to succeed.
+  switch (window_access::compare_level(handle, windows)) {
+    case LevelCheck::NotHigher:
+      break;
+    case LevelCheck::Higher:
+      return Message() << "The window " << handle
+                       << " belongs to a program that runs at a higher integrity level than "
+                          "keyrelay (for example one started as administrator). Windows drops "
+                          "every key typed into it from keyrelay, so nothing was typed. To type "
+                          "into it, run keyrelay at the same level (as administrator too).";
+    case LevelCheck::Unreadable:
+      return Message() << "keyrelay cannot read the integrity level of the program that owns "
+                          "the window "
+                       << handle
+                       << ", as happens when it runs at a higher level than keyrelay (for "
+                          "example one started as administrator). Windows would drop every key "
+                          "typed into it from keyrelay, so nothing was typed. To type into it, "
+                          "run keyrelay at the same level (as administrator too).";
+  }
   if (!windows.is_visible(handle)) {
     return Message() << "The window " << handle
                      << " is hidden, so typed keys could not reach it and nothing was typed. "
@@ -56,6 +77,23 @@ Text check_target(WindowHandle handle, WindowSystem& windows) {
     return Message() << "The window " << handle
                      << " does not respond: its program may be busy or hung, so nothing was "
                         "typed. Wait until it responds again, then send again.";
+  }
+  // Raising such a window would put it above its own dialog, and the keys would be lost or
+  // press the dialog's buttons; the dialog is left in front as it is.
+  if (const WindowHandle dialog = window_access::dialog_waited_for(handle, windows); dialog != 0) {
+    window_access::Window popup(windows);
+    popup.hwnd = dialog;
+    const Text title = popup.GetText();
+    Message message;
+    message << "The window " << handle << " is waiting for its dialog ";
+    if (title.empty()) {
+      message << "(a window without a title, handle " << dialog << ")";
+    } else {
+      message << "\"" << title << "\"";
+    }
+    return message << " and takes no keys while it is open; typed into the dialog they could "
+                      "press its buttons, so nothing was typed. Answer or close the dialog, "
+                      "then send again.";
   }
   return {};
 }

@@ -4,6 +4,7 @@
 // also for stale and zero handles.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/types.h"
 
@@ -61,6 +62,19 @@ class WindowSystem {
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;
+
+  // What decides whether the window can take keys at all once it is in front.
+  // False while the window is disabled, as a window is while a dialog of its own is open.
+  virtual bool is_enabled(WindowHandle window) = 0;
+  // The enabled, visible pop-up window (typically a dialog) that the window owns and waits
+  // for; 0 if it has none.
+  virtual WindowHandle enabled_popup(WindowHandle window) = 0;
+  // The integrity level of the program that owns the window, as the last part of its token's
+  // mandatory label (0x1000 low, 0x2000 medium, 0x3000 high, 0x4000 system); empty when it
+  // cannot be read (the program's process or token cannot be opened).
+  virtual std::optional<std::uint32_t> integrity_of(WindowHandle window) = 0;
+  // keyrelay's own level; empty on a system without integrity levels.
+  virtual std::optional<std::uint32_t> own_integrity() = 0;
 };
 
 }  // namespace keyrelay::window_access

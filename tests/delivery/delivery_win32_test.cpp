@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Guard{"EmptyHandleBox", [](auto&, HWND, HWND) { return std::wstring(); }, L"a b",
               "There is no window handle"},
+        Guard{"HandleBoxWithoutANumber", [](auto&, HWND, HWND) { return std::wstring(L"abc"); },
+              L"a b", "The handle box holds \"abc\", which is not a number"},
         Guard{"HandleOutOfRange", [](auto&, HWND, HWND) { return std::wstring(L"2147483648"); },
               L"a b", "outside the range of window handles"},
         Guard{"NoSuchWindow", [](auto&, HWND, HWND) { return std::wstring(L"4"); }, L"a b",

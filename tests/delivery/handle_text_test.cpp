@@ -11,7 +11,7 @@ namespace {
 
 struct Case {
   const char* text;
-  std::optional<WindowHandle> handle;  // empty: out of range
+  std::optional<WindowHandle> handle;  // empty: out of range, or not a number
 };
 
 class ReadHandle : public ::testing::TestWithParam<Case> {};
@@ -24,6 +24,7 @@ TEST_P(ReadHandle, GivesTheNumberOrRefusesOutOfRange) {
 }
 
 constexpr std::optional<WindowHandle> kOutOfRange = std::nullopt;
+constexpr std::optional<WindowHandle> kNotANumber = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadHandle,
@@ -31,8 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
         // blanks, tabs and line feeds are ignored anywhere; a carriage return is not
         Case{"1 2 3", 123}, Case{"\t 4\n5 ", 45}, Case{"7\r8", 7},
         // the number ends at the first character that cannot continue it
-        Case{"12x", 12}, Case{"12-3", 12}, Case{"1.2.3", 1}, Case{"", 0}, Case{"abc", 0},
-        Case{"x12", 0}, Case{"-", 0}, Case{".", 0}, Case{"+", 0},
+        Case{"12x", 12}, Case{"12-3", 12}, Case{"1.2.3", 1}, Case{"0", 0}, Case{"0.0", 0},
+        // an empty or blank box is no handle; any other text without a number is refused
+        Case{"", 0}, Case{" \t\r\n", 0}, Case{"abc", kNotANumber}, Case{"x12", kNotANumber},
+        Case{"-", kNotANumber}, Case{".", kNotANumber}, Case{"+", kNotANumber},
+        Case{"&", kNotANumber}, Case{"\r5", kNotANumber},
         // sign and range
         Case{"-5", -5}, Case{"+5", 5}, Case{"- 5", -5}, Case{"2147483647", 2147483647},
         Case{"2147483648", kOutOfRange}, Case{"-2147483648", -2147483647 - 1},
@@ -50,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1E99999999999", kOutOfRange},
         // hexadecimal and octal
         Case{"&H10", 16}, Case{"&hff", 255}, Case{"&H7FFFFFFF", 2147483647},
-        Case{"&HFFFFFFFF", kOutOfRange}, Case{"&H1G", 1}, Case{"&H", 0}, Case{"&O17", 15},
-        Case{"&o8", 0}, Case{"&X1", 0}, Case{"& H 1 0", 16}),
+        Case{"&HFFFFFFFF", kOutOfRange}, Case{"&H1G", 1}, Case{"&H", kNotANumber},
+        Case{"&O17", 15}, Case{"&o8", kNotANumber}, Case{"&X1", kNotANumber},
+        Case{"& H 1 0", 16}),
     testing::NamedByText());
 
 TEST(ReadHandleProblem, SaysWhatTheBoxHoldsAndWhatToDo) {
@@ -59,6 +64,18 @@ TEST(ReadHandleProblem, SaysWhatTheBoxHoldsAndWhatToDo) {
   EXPECT_NE(problem.find("\"2147483648\""), std::string::npos) << problem;
   EXPECT_NE(problem.find("-2147483648 to 2147483647"), std::string::npos) << problem;
   EXPECT_NE(problem.find("Pick a window in the list"), std::string::npos) << problem;
+}
+
+TEST(ReadHandleProblem, ATextWithoutANumberIsQuotedAndSaidNotToBeOne) {
+  for (const char16_t* text : {u" abc\r\n", u"&Hzz"}) {
+    const std::string problem = to_utf8(read_handle(text).problem);
+    EXPECT_NE(problem.find("which is not a number"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("outside the range"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Pick a window in the list"), std::string::npos) << problem;
+  }
+  EXPECT_NE(to_utf8(read_handle(u" abc\r\n").problem).find("holds \"abc\","), std::string::npos);
+  const std::string long_text = to_utf8(read_handle(Text(60, u'z')).problem);
+  EXPECT_NE(long_text.find("\"" + std::string(40, 'z') + "...\""), std::string::npos) << long_text;
 }
 
 }  // namespace

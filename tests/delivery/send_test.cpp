@@ -57,6 +57,12 @@ class SendTest : public ::testing::Test, public Form1Fixture {
     EXPECT_EQ(form.state().SHFT, 0);
   }
 
+  // A modal dialog of the target's: the target is disabled while it is open.
+  WindowHandle open_dialog(const Text& title) {
+    desktop.window(target).enabled = false;
+    return desktop.create({.title = title, .owner = target});
+  }
+
   WindowHandle own = 0, own_control = 0, target = 0, target_edit = 0;
   int focus_before = 0;
 };
@@ -120,7 +126,12 @@ TEST_P(SendRefusal, SaysWhyAndTypesNothing) {
   Text handle_box = decimal(target);
   Text text = u"hello";
   GetParam().arrange(*this, handle_box, text);
+  const std::vector<WindowHandle> z_order = desktop.children();
   send(handle_box, text);
+  if (!GetParam().raised) {
+    EXPECT_EQ(desktop.children(), z_order);
+    EXPECT_EQ(desktop.foreground_window(), own);
+  }
   ASSERT_EQ(notifier.messages.size(), 1u);
   EXPECT_NE(message().find(GetParam().message_part), std::string::npos) << message();
   EXPECT_NE(message().find("othing was typed"), std::string::npos) << message();
@@ -134,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"EmptyHandleBox", [](SendTest&, Text& h, Text&) { h = u""; },
                 "There is no window handle", false},
-        Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u"abc"; },
-                "Pick a window in the list, or type its handle", false},
+        Refusal{"BlankHandleBox", [](SendTest&, Text& h, Text&) { h = u" \t\r\n"; },
+                "There is no window handle", false},
+        Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u" abc "; },
+                "The handle box holds \"abc\", which is not a number", false},
         Refusal{"HandleOutOfRange", [](SendTest&, Text& h, Text&) { h = u"2147483648"; },
                 "outside the range of window handles", false},
         Refusal{"StaleHandle",
@@ -154,6 +167,36 @@ INSTANTIATE_TEST_SUITE_P(
                   h = decimal(s.target_edit);
                 },
                 "is minimised", false},
+        Refusal{"TargetAtAHigherLevel",
+                [](SendTest& s, Text&, Text&) {
+                  s.desktop.window(s.target).integrity = SimDesktop::kHighLevel;
+                },
+                "runs at a higher integrity level than keyrelay", false},
+        Refusal{"TargetWhoseLevelCannotBeRead",
+                [](SendTest& s, Text& h, Text&) {
+                  s.desktop.window(s.target_edit).integrity = std::nullopt;
+                  h = decimal(s.target_edit);
+                },
+                "cannot read the integrity level", false},
+        Refusal{"TargetWaitingForItsDialog",
+                [](SendTest& s, Text&, Text&) { s.open_dialog(u"Save changes?"); },
+                "is waiting for its dialog \"Save changes?\"", false},
+        Refusal{"ChildOfATargetWaitingForItsDialog",
+                [](SendTest& s, Text& h, Text&) {
+                  s.open_dialog(u"Save changes?");
+                  h = decimal(s.target_edit);
+                },
+                "is waiting for its dialog \"Save changes?\"", false},
+        Refusal{"TargetWaitingForTheDialogOfItsDialog",
+                [](SendTest& s, Text&, Text&) {
+                  const WindowHandle first = s.open_dialog(u"Options");
+                  s.desktop.window(first).enabled = false;
+                  s.desktop.create({.title = u"Pick a colour", .owner = first});
+                },
+                "its dialog \"Pick a colour\"", false},
+        Refusal{"TargetWaitingForAnUntitledDialog",
+                [](SendTest& s, Text&, Text&) { s.open_dialog(u""); },
+                "its dialog (a window without a title, handle", false},
         Refusal{"TextWithUnmatchedGroup", [](SendTest&, Text&, Text& body) { body = u"abc(d"; },
                 "Unmatched ( at character 4", false},
         Refusal{"TextWithUnknownKey", [](SendTest&, Text&, Text& body) { body = u"{NOPE}"; },
@@ -164,6 +207,53 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TargetDoesNotComeToTheFront",
                 [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).refuses_activation = true; },
                 "did not come to the front", true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// What the guards let through: the keys arrive in each of these.
+struct LetThrough {
+  const char* name;
+  std::function<void(SendTest&)> arrange;
+};
+
+class SendLetThrough : public SendTest, public ::testing::WithParamInterface<LetThrough> {};
+
+TEST_P(SendLetThrough, TypesTheText) {
+  GetParam().arrange(*this);
+  send(decimal(target), u"x");
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(keys.accepted.size(), 2u);
+  EXPECT_EQ(desktop.foreground_window(), target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, SendLetThrough,
+    ::testing::Values(
+        LetThrough{"TargetAtALowerLevel",
+                   [](SendTest& s) { s.desktop.window(s.target).integrity = 0x1000; }},
+        LetThrough{"BothAtTheHighLevel",
+                   [](SendTest& s) {
+                     s.desktop.set_own_integrity(SimDesktop::kHighLevel);
+                     s.desktop.window(s.target).integrity = SimDesktop::kHighLevel;
+                   }},
+        LetThrough{"SystemWithoutLevels",
+                   [](SendTest& s) {
+                     s.desktop.set_own_integrity(std::nullopt);
+                     s.desktop.window(s.target).integrity = std::nullopt;
+                   }},
+        // A modeless dialog, such as a search box, leaves its owner enabled.
+        LetThrough{"TargetWithAModelessDialog",
+                   [](SendTest& s) { s.desktop.create({.title = u"Find", .owner = s.target}); }},
+        LetThrough{"DialogOfAnotherWindow",
+                   [](SendTest& s) {
+                     const WindowHandle other = s.desktop.create({.title = u"Other"});
+                     s.desktop.window(other).enabled = false;
+                     s.desktop.create({.title = u"Save changes?", .owner = other});
+                   }},
+        LetThrough{"ClosedDialog",
+                   [](SendTest& s) {
+                     s.desktop.destroy(s.open_dialog(u"Save changes?"));
+                     s.desktop.window(s.target).enabled = true;
+                   }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SendTest, TheWaitForTheFrontIsBounded) {

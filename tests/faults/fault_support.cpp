@@ -31,11 +31,14 @@ std::unique_ptr<FaultWindow> FaultWindow::launch(const wchar_t* mode, DWORD mill
         if (in == nullptr) return false;
         long window = 0;
         long edit = 0;
-        const bool complete = std::fscanf(in, "%ld %ld", &window, &edit) == 2;
+        long dialog = 0;
+        const int read = std::fscanf(in, "%ld %ld %ld", &window, &edit, &dialog);
         std::fclose(in);
         fault->window_ = reinterpret_cast<HWND>(static_cast<INT_PTR>(window));
         fault->edit_ = reinterpret_cast<HWND>(static_cast<INT_PTR>(edit));
-        return complete;
+        fault->dialog_ = reinterpret_cast<HWND>(static_cast<INT_PTR>(dialog));
+        const bool wants_dialog = std::wstring(mode) == L"dialog";
+        return read == (wants_dialog ? 3 : 2);
       },
       10000);
   return ready ? std::move(fault) : nullptr;

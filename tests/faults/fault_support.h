@@ -28,6 +28,8 @@ class FaultWindow {
 
   HWND window() const { return window_; }
   HWND edit() const { return edit_; }
+  // The dialog of the "dialog" mode; nullptr in the others.
+  HWND dialog() const { return dialog_; }
   // Ends the program at once, as a crash or the task manager would.
   void kill();
 
@@ -37,6 +39,7 @@ class FaultWindow {
   std::wstring ready_path_;
   HWND window_ = nullptr;
   HWND edit_ = nullptr;
+  HWND dialog_ = nullptr;
 };
 
 // Every keyboard event the system delivers to any program, from a low-level hook on a thread

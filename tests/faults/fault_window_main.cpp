@@ -7,9 +7,11 @@
 //     refuse     the same, but it will not be activated or raised: it strips activation and
 //                reordering from every change of its position
 //     clipboard  the same, and it holds the clipboard open for <milliseconds> after it is shown
+//     dialog     the same, with a modal "save changes?" message box of its own open over it
+//                (titled "keyrelay fault dialog"); the window is disabled while it is open
 //
-// Once the window is shown (and the clipboard opened), the ready file gets one line,
-// "<window> <edit>", both handles in decimal.
+// Once the window is shown (and the clipboard opened, or the dialog shown), the ready file gets
+// one line, "<window> <edit>", both handles in decimal, and in the dialog mode " <dialog>".
 
 #include <windows.h>
 
@@ -19,9 +21,27 @@
 
 namespace {
 
-enum class Mode { Plain, Hang, Refuse, Clipboard };
+enum class Mode { Plain, Hang, Refuse, Clipboard, Dialog };
 Mode mode = Mode::Plain;
 HWND edit = nullptr;
+const wchar_t* ready_path = nullptr;
+
+constexpr UINT kOpenDialog = WM_APP;
+constexpr UINT_PTR kDialogShownTimer = 1;
+constexpr wchar_t kDialogTitle[] = L"keyrelay fault dialog";
+
+bool write_ready(HWND window, HWND dialog) {
+  FILE* ready = _wfopen(ready_path, L"w");
+  if (ready == nullptr) return false;
+  const auto decimal = [](HWND handle) { return static_cast<long>(reinterpret_cast<INT_PTR>(handle)); };
+  if (dialog != nullptr) {
+    std::fprintf(ready, "%ld %ld %ld\n", decimal(window), decimal(edit), decimal(dialog));
+  } else {
+    std::fprintf(ready, "%ld %ld\n", decimal(window), decimal(edit));
+  }
+  std::fclose(ready);
+  return true;
+}
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -33,6 +53,20 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       break;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(edit);
+      return 0;
+    case kOpenDialog:
+      // The message box's own loop runs the timer that reports it once it is up.
+      SetTimer(window, kDialogShownTimer, 20, nullptr);
+      MessageBoxW(window, L"Save the changes to the text?", kDialogTitle, MB_YESNOCANCEL);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kDialogShownTimer) {
+        const HWND dialog = FindWindowW(L"#32770", kDialogTitle);
+        if (dialog != nullptr && IsWindowVisible(dialog)) {
+          KillTimer(window, kDialogShownTimer);
+          write_ready(window, dialog);
+        }
+      }
       return 0;
     case WM_SIZE:
       MoveWindow(edit, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
@@ -54,6 +88,8 @@ int wmain(int argc, wchar_t** argv) {
   if (which == L"hang") mode = Mode::Hang;
   if (which == L"refuse") mode = Mode::Refuse;
   if (which == L"clipboard") mode = Mode::Clipboard;
+  if (which == L"dialog") mode = Mode::Dialog;
+  ready_path = argv[1];
   const DWORD hold_ms = argc > 3 ? static_cast<DWORD>(_wtoi(argv[3])) : 0;
 
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -74,11 +110,11 @@ int wmain(int argc, wchar_t** argv) {
   UpdateWindow(window);
   if (mode == Mode::Clipboard && !OpenClipboard(window)) return 3;
 
-  FILE* ready = _wfopen(argv[1], L"w");
-  if (ready == nullptr) return 4;
-  std::fprintf(ready, "%ld %ld\n", static_cast<long>(reinterpret_cast<INT_PTR>(window)),
-               static_cast<long>(reinterpret_cast<INT_PTR>(edit)));
-  std::fclose(ready);
+  if (mode == Mode::Dialog) {
+    PostMessageW(window, kOpenDialog, 0, 0);
+  } else if (!write_ready(window, nullptr)) {
+    return 4;
+  }
 
   if (mode == Mode::Hang) Sleep(INFINITE);
   if (mode == Mode::Clipboard) {

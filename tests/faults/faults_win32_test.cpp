@@ -91,6 +91,8 @@ struct Fault {
   // Arranges the fault; returns the text of the handle box for the send.
   std::function<std::wstring(FaultsWin32Test&, FaultWindow*)> arrange;
   const char* says;
+  // Further checks once the send was refused.
+  std::function<void(FaultWindow*)> afterwards = {};
 };
 
 class RefusedFault : public FaultsWin32Test, public ::testing::WithParamInterface<Fault> {};
@@ -124,7 +126,24 @@ TEST_P(RefusedFault, TypesNothingAnywhereAndKeyrelayCarriesOn) {
   target_->wait_until_quiet(100);
   EXPECT_TRUE(target_->events().empty());
   EXPECT_FALSE(any_modifier_down());
+  if (GetParam().afterwards) GetParam().afterwards(program.get());
   expect_still_usable();
+}
+
+// The dialog is still open, unanswered, and above its window, which was not raised; no key
+// reached either.
+void dialog_left_in_front(FaultWindow* program) {
+  const HWND dialog = program->dialog();
+  EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog was answered";
+  EXPECT_FALSE(IsWindowEnabled(program->window()));
+  EXPECT_NE(GetForegroundWindow(), program->window());
+  bool dialog_above = false;
+  for (HWND below = GetWindow(dialog, GW_HWNDNEXT); below != nullptr;
+       below = GetWindow(below, GW_HWNDNEXT)) {
+    dialog_above = dialog_above || below == program->window();
+  }
+  EXPECT_TRUE(dialog_above) << "the window was raised above its dialog";
+  EXPECT_EQ(content_of(program->edit()), L"");
 }
 
 // Picks the program's window in the list, as the user does.
@@ -171,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
               "does not respond"},
         Fault{"ProgramThatRefusesActivation", L"refuse",
               [](FaultsWin32Test&, FaultWindow* program) { return decimal(program->window()); },
-              "did not come to the front"}),
+              "did not come to the front"},
+        Fault{"ProgramWaitingForItsDialog", L"dialog",
+              [](FaultsWin32Test&, FaultWindow* program) { return decimal(program->window()); },
+              "is waiting for its dialog \"keyrelay fault dialog\"", dialog_left_in_front},
+        Fault{"ControlOfAProgramWaitingForItsDialog", L"dialog",
+              [](FaultsWin32Test&, FaultWindow* program) { return decimal(program->edit()); },
+              "is waiting for its dialog \"keyrelay fault dialog\"", dialog_left_in_front}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(FaultsWin32Test, AnotherProgramsChildControlGetsTheKeysAndNothingElseDoes) {

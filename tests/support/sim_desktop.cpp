@@ -396,4 +396,42 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
+bool SimDesktop::is_enabled(WindowHandle handle) {
+  log("is_enabled", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr && target->enabled;
+}
+
+WindowHandle SimDesktop::enabled_popup(WindowHandle handle) {
+  log("enabled_popup", handle);
+  if (find(handle) == nullptr) return 0;
+  const auto owned_by = [&](WindowHandle popup) {
+    // Bounded: a test may build an ownership loop.
+    std::size_t steps = windows_.size();
+    for (WindowHandle current = window(popup).owner; current != 0 && steps > 0; --steps) {
+      if (current == handle) return true;
+      const SimWindow* next = find(current);
+      if (next == nullptr) return false;
+      current = next->owner;
+    }
+    return false;
+  };
+  for (const WindowHandle popup : window(desktop_).children) {
+    const SimWindow& candidate = window(popup);
+    if (candidate.visible && candidate.enabled && owned_by(popup)) return popup;
+  }
+  return 0;
+}
+
+std::optional<std::uint32_t> SimDesktop::integrity_of(WindowHandle handle) {
+  log("integrity_of", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->integrity : std::nullopt;
+}
+
+std::optional<std::uint32_t> SimDesktop::own_integrity() {
+  log("own_integrity", 0);
+  return own_integrity_;
+}
+
 }  // namespace keyrelay::testing

@@ -25,6 +25,11 @@
 // - request_close (WM_CLOSE) does what the window is configured to do: close (destroyed, as
 //   DefWindowProc does), refuse (stays open), or hang (no answer; request_close gives 0).
 // - responds is false for a window marked hung (its thread answers no messages).
+// - is_enabled is the window's own flag. enabled_popup is the topmost visible, enabled
+//   top-level window owned by the window, directly or through a chain of owned windows (a
+//   dialog that opened a dialog); 0 if none.
+// - integrity_of is the level given to the window (empty: unreadable; also for a stale
+//   handle); own_integrity is the desktop's (medium unless a test sets it).
 // - window_from_point gives the deepest visible, not minimised window containing the point,
 //   searched in Z order; the desktop if none.
 // - set_parent with 0 means the desktop; it fails for a new parent that is stale, the window
@@ -40,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +63,8 @@ class SimDesktop : public WindowSystem {
  public:
   static constexpr std::uint32_t kOwnProcess = 1000;
   static constexpr std::uint32_t kOtherProcess = 2000;
+  static constexpr std::uint32_t kMediumLevel = 0x2000;
+  static constexpr std::uint32_t kHighLevel = 0x3000;
 
   enum class OnClose {
     Close,   // destroyed; answers 0
@@ -79,6 +87,11 @@ class SimDesktop : public WindowSystem {
     std::int32_t close_answer = 0;
     // Its thread has stopped answering messages: responds() is false.
     bool hung = false;
+    bool enabled = true;
+    // The window that owns this top-level window (a dialog's owner); 0 for none.
+    WindowHandle owner = 0;
+    // The integrity level of its program; empty when it cannot be read.
+    std::optional<std::uint32_t> integrity = kMediumLevel;
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -126,6 +139,7 @@ class SimDesktop : public WindowSystem {
 
   void set_foreground_window(WindowHandle window) { foreground_ = window; }
   void set_own_process(std::uint32_t process) { own_process_ = process; }
+  void set_own_integrity(std::optional<std::uint32_t> level) { own_integrity_ = level; }
 
   // Runs at the start of every get_window call, before it answers.
   std::function<void(WindowHandle window, Relation relation)> on_get_window;
@@ -163,6 +177,10 @@ class SimDesktop : public WindowSystem {
   bool set_foreground(WindowHandle window) override;
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
+  bool is_enabled(WindowHandle window) override;
+  WindowHandle enabled_popup(WindowHandle window) override;
+  std::optional<std::uint32_t> integrity_of(WindowHandle window) override;
+  std::optional<std::uint32_t> own_integrity() override;
 
  private:
   SimWindow* find(WindowHandle handle);
@@ -179,6 +197,7 @@ class SimDesktop : public WindowSystem {
   WindowHandle next_handle_ = 0;
   WindowHandle foreground_ = 0;
   std::uint32_t own_process_ = kOwnProcess;
+  std::optional<std::uint32_t> own_integrity_ = kMediumLevel;
 };
 
 }  // namespace keyrelay::testing

@@ -11,6 +11,7 @@
 
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
+#include "window_access/input_guard.h"
 #include "window_access/win32/window_system_win32.h"
 #include "window_access/window.h"
 
@@ -224,6 +225,31 @@ TEST_F(WindowWin32Test, DestroySetParentAndTheSendGuardsCalls) {
   EXPECT_FALSE(system_->is_window(pane.handle())) << "the child went with its parent";
   EXPECT_EQ(system_->process_of(frame.handle()), 0u);
   EXPECT_EQ(system_->root_of(frame.handle()), 0);
+}
+
+TEST_F(WindowWin32Test, TheInputGuardsSeeAnOpenDialogAndThisProgramsLevel) {
+  TestWindow owner(L"owner", WS_OVERLAPPEDWINDOW, {0, 0, 300, 300});
+  TestWindow pane(L"pane", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, owner.hwnd());
+  ShowWindow(owner.hwnd(), SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(system_->is_enabled(owner.handle()));
+  // The platform answers with the window itself when it owns no pop-up window.
+  EXPECT_EQ(system_->enabled_popup(owner.handle()), 0);
+
+  TestWindow dialog(L"dialog", WS_POPUP | WS_CAPTION, {50, 50, 200, 150}, owner.hwnd());
+  EnableWindow(owner.hwnd(), FALSE);
+  ShowWindow(dialog.hwnd(), SW_SHOWNOACTIVATE);
+  EXPECT_FALSE(system_->is_enabled(owner.handle()));
+  EXPECT_EQ(system_->enabled_popup(owner.handle()), dialog.handle());
+  EXPECT_EQ(dialog_waited_for(owner.handle(), *system_), dialog.handle());
+  EXPECT_EQ(dialog_waited_for(pane.handle(), *system_), dialog.handle());
+  ShowWindow(dialog.hwnd(), SW_HIDE);
+  EXPECT_EQ(system_->enabled_popup(owner.handle()), 0);
+
+  // Under Wine every program has the same level, so only this program's own is seen here.
+  ASSERT_TRUE(system_->own_integrity().has_value());
+  EXPECT_EQ(system_->integrity_of(owner.handle()), system_->own_integrity());
+  EXPECT_EQ(compare_level(pane.handle(), *system_), LevelCheck::NotHigher);
+  EXPECT_FALSE(system_->integrity_of(0).has_value());
 }
 
 TEST_F(WindowWin32Test, BringToTopRaisesAndActivatesATopLevelWindow) {

@@ -118,6 +118,12 @@ ControlClass control_class(const layout::ControlSpec& entry) {
   return {WC_STATICW, child, 0};
 }
 
+// A control's box in the client area at `dpi`.
+RECT placement(const layout::ControlSpec& entry, int dpi) {
+  const layout::PixelRect place = layout::pixel_rect(entry, dpi);
+  return {place.left, place.top, place.left + place.width, place.top + place.height};
+}
+
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
@@ -155,16 +161,20 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                               nullptr, nullptr, instance, window.get());
   // The error is read before `window` goes: its destructor's DestroyWindow sets another one.
   if (hwnd == nullptr) return fail(Win32Error::last(L"CreateWindowExW"));
-  if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
-  // The window may sit on a monitor whose DPI differs from the system's.
+  // The window may sit on a monitor whose DPI differs from the system's. Sized, and its fonts
+  // made, before the controls exist, so each control is created once in its place and font:
+  // under Wine moving 59 controls afterwards costs a twentieth of the start-up.
   const int actual = window_dpi(hwnd);
   if (actual != dpi) {
     const RECT scaled = window_rect_for_client(actual, 100, style, ex_style);
     SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  window->apply_dpi(actual);
+  window->dpi_ = actual;
+  window->message_font_.reset(create_message_font(actual));
+  window->times_font_.reset(create_times_font(actual));
+  if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   Form1Window& self = *window;
   self.text1_.emplace(self.control("Text1"));
@@ -205,16 +215,23 @@ std::optional<Win32Error> Form1Window::create_controls() {
   for (const layout::ControlSpec& entry : layout::controls()) {
     const ControlClass kind = control_class(entry);
     const std::wstring caption = to_wide(entry.caption);
-    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style, 0, 0,
-                                   0, 0, hwnd_,
+    const RECT place = placement(entry, dpi_);
+    HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style,
+                                   place.left, place.top, place.right - place.left,
+                                   place.bottom - place.top, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
     if (control == nullptr) return Win32Error::last(L"CreateWindowExW");
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
     controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
   SendMessageW(control("Text1"), EM_SETLIMITTEXT, 0, 0);
   return std::nullopt;
+}
+
+HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
+  return (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
 }
 
 void Form1Window::apply_dpi(int monitor_dpi) {
@@ -229,16 +246,15 @@ void Form1Window::apply_dpi(int monitor_dpi) {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const HFONT font =
-        (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const layout::PixelRect place = layout::pixel_rect(entry, dpi);
-    const int x = place.left, y = place.top, w = place.width, h = place.height;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
+    const RECT place = placement(entry, dpi);
+    const int w = place.right - place.left;
+    const int h = place.bottom - place.top;
     if (positions != nullptr) {
-      positions = DeferWindowPos(positions, control, nullptr, x, y, w, h,
+      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
                                  SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-      SetWindowPos(control, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   if (positions != nullptr) EndDeferWindowPos(positions);

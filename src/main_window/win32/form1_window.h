@@ -72,6 +72,7 @@ class Form1Window {
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
+  HFONT font_for(const layout::ControlSpec& entry) const;
   void on_command(int id, int code);
   // Every press of a button, whether clicked, hovered or by Escape, goes through here.
   void press(const layout::ControlSpec& entry);

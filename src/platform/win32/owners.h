@@ -51,10 +51,15 @@ struct FontTraits {
 struct GlobalMemoryTraits {
   static void free(HGLOBAL memory) { GlobalFree(memory); }
 };
+// Kernel objects that fail as a null handle (processes, tokens), not INVALID_HANDLE_VALUE.
+struct KernelHandleTraits {
+  static void free(HANDLE handle) { CloseHandle(handle); }
+};
 
 using OwnedWindow = Owned<HWND, WindowTraits>;
 using OwnedFont = Owned<HFONT, FontTraits>;
 using OwnedGlobalMemory = Owned<HGLOBAL, GlobalMemoryTraits>;
+using OwnedKernelHandle = Owned<HANDLE, KernelHandleTraits>;
 
 // The screen's device context, for reading its capabilities.
 class ScreenDC {

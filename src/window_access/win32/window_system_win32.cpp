@@ -1,14 +1,37 @@
 #include "window_access/win32/window_system_win32.h"
 
 #include <string>
+#include <vector>
 
+#include "platform/win32/owners.h"
 #include "platform/win32/wide_text.h"
 
 namespace keyrelay::window_access::win32 {
 namespace {
 
 using platform::win32::as_wide;
+using platform::win32::OwnedKernelHandle;
 using platform::win32::to_wide;
+
+// The last part of the token's mandatory label, which is its integrity level; empty when the
+// token cannot be read or the system has no such label (before Vista).
+std::optional<std::uint32_t> token_integrity(HANDLE process) {
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &opened)) return std::nullopt;
+  const OwnedKernelHandle token(opened);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
+  if (size < sizeof(TOKEN_MANDATORY_LABEL)) return std::nullopt;
+  std::vector<BYTE> buffer(size);
+  if (!GetTokenInformation(token.get(), TokenIntegrityLevel, buffer.data(), size, &size)) {
+    return std::nullopt;
+  }
+  const PSID label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+  if (label == nullptr || !IsValidSid(label)) return std::nullopt;
+  const UCHAR parts = *GetSidSubAuthorityCount(label);
+  if (parts == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(*GetSidSubAuthority(label, parts - 1U));
+}
 
 // Each member is the one user32 call it names, with the handles converted; what the call
 // answers is passed back untouched (the portable side decides what it means).
@@ -120,6 +143,59 @@ class User32WindowSystem : public WindowSystem {
   }
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
+
+  bool is_enabled(WindowHandle window) override {
+    return IsWindowEnabled(to_hwnd(window)) != FALSE;
+  }
+
+  // The popup last active for the window is the dialog it opened, also where that dialog has
+  // opened one of its own (the last one opened is the one that is enabled). GW_ENABLEDPOPUP
+  // finds a dialog that was never activated; Wine does not implement it, so the windows of the
+  // owner's thread are looked through as well. The first two answer with the window itself
+  // when there is none.
+  WindowHandle enabled_popup(WindowHandle window) override {
+    struct Search {
+      HWND owner;
+      HWND found = nullptr;
+      static bool usable(HWND popup, HWND owner) {
+        return popup != nullptr && popup != owner && IsWindowVisible(popup) &&
+               IsWindowEnabled(popup);
+      }
+      static BOOL CALLBACK visit(HWND candidate, LPARAM context) {
+        auto& search = *reinterpret_cast<Search*>(context);
+        if (GetWindow(candidate, GW_OWNER) != search.owner || !usable(candidate, search.owner)) {
+          return TRUE;
+        }
+        search.found = candidate;
+        return FALSE;
+      }
+    };
+    Search search{to_hwnd(window)};
+    if (const HWND popup = GetLastActivePopup(search.owner); Search::usable(popup, search.owner)) {
+      return from_hwnd(popup);
+    }
+    if (const HWND popup = GetWindow(search.owner, GW_ENABLEDPOPUP);
+        Search::usable(popup, search.owner)) {
+      return from_hwnd(popup);
+    }
+    const DWORD thread = GetWindowThreadProcessId(search.owner, nullptr);
+    if (thread != 0) EnumThreadWindows(thread, &Search::visit, reinterpret_cast<LPARAM>(&search));
+    return from_hwnd(search.found);
+  }
+
+  // PROCESS_QUERY_LIMITED_INFORMATION is the least a process can be opened with, and is
+  // granted for most programs at a higher level too; their tokens are not.
+  std::optional<std::uint32_t> integrity_of(WindowHandle window) override {
+    DWORD id = 0;
+    if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return std::nullopt;
+    const OwnedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process) return std::nullopt;
+    return token_integrity(process.get());
+  }
+
+  std::optional<std::uint32_t> own_integrity() override {
+    return token_integrity(GetCurrentProcess());
+  }
 };
 
 }  // namespace
