@@ -46,8 +46,20 @@ std::unique_ptr<TargetProcess> launch(const TargetProcess::Options& options) {
 // Keys pressed on the X display itself, as the user's keyboard would press them: Wine brings
 // the modifier keys' state into line with the X server's whenever a window gets the focus, so
 // a key held down only through SendInput is let go of at the next activation.
+// Runs xdotool with `arguments` and waits until it has finished, then until `done` holds.
+// Wine starts a Unix program without giving back a process to wait for (and leaves the thread
+// handle unset), so the program marks its end with a file that this side waits for.
 bool xdotool(const std::wstring& arguments, const std::function<bool()>& done = {}) {
-  std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
+  static int runs = 0;
+  const std::wstring marker =
+      L"/tmp/keyrelay-xdotool-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+      std::to_wstring(++runs);
+  std::wstring windows_marker = L"Z:" + marker;
+  for (wchar_t& c : windows_marker) {
+    if (c == L'/') c = L'\\';
+  }
+  std::wstring command = L"Z:\\bin\\sh -c \"/usr/bin/xdotool " + arguments + L"; touch " +
+                         marker + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -55,19 +67,16 @@ bool xdotool(const std::wstring& arguments, const std::function<bool()>& done = 
                       &startup, &process)) {
     return false;
   }
-  // Wine starts a Unix program without giving back a process to wait for (and leaves the
-  // thread handle unset): give it a moment instead, and close only a real handle.
-  if (process.hProcess == nullptr) {
-    if (done) return wait_until(done, 5000);
-    pump_messages(300);
-    return true;
+  if (process.hProcess != nullptr) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
   }
-  WaitForSingleObject(process.hProcess, 5000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return !done || wait_until(done, 5000);
+  const bool finished = wait_until(
+      [&] { return GetFileAttributesW(windows_marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
+      10000);
+  DeleteFileW(windows_marker.c_str());
+  return finished && (!done || wait_until(done, 5000));
 }
-bool press_x_caps_lock() { return xdotool(L"key Caps_Lock"); }
 
 // Caps Lock as the thread with the keyboard focus sees it, read from `window`'s thread after
 // bringing it to the front.
@@ -166,27 +175,53 @@ TEST_F(TypingWin32Test, KeysOnlyModeRefusesACharacterTheLayoutLacksAndTypesNothi
   EXPECT_TRUE(keys_only_->events().empty());
 }
 
+bool press_x_caps_lock() { return xdotool(L"key Caps_Lock"); }
+
+// Presses Caps Lock on the X display while `target` has the focus, as a user's keyboard would,
+// and makes sure the target itself got the press: Wine's threads each keep Caps Lock as the
+// keys they got themselves left it, and under load the display's focus can lag behind the
+// activation. A press that lands elsewhere is taken back there, and tried again.
+bool press_caps_lock_in(TargetProcess& target) {
+  const auto got_it = [&] {
+    for (const TargetEvent& e : target.events()) {
+      if (e.kind == TargetEvent::Kind::Up && e.value == VK_CAPITAL) return true;
+    }
+    return false;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    activate(target.window());
+    pump_messages(300);
+    target.clear();
+    if (!press_x_caps_lock()) return false;
+    if (wait_until(got_it, 3000)) return true;
+    press_x_caps_lock();
+    pump_messages(300);
+  }
+  return false;
+}
+
 TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
   MainWindowUnderTest main;
   ASSERT_TRUE(main.ready());
-  // Under Wine a thread's Caps Lock changes only with the key events it gets itself (Windows
-  // brings it up to date on activation), so Caps Lock goes on while the target has the focus.
-  activate(keys_only_->window());
-  ASSERT_TRUE(press_x_caps_lock());
-  pump_messages(200);
+  // A target of its own: under Wine a thread's Caps Lock changes only with the key events it
+  // gets itself (Windows brings every thread up to date on activation), so Caps Lock goes on
+  // while this target has the focus, as a user would press it there, and the target is gone
+  // with whatever it kept when the test ends.
+  auto target = launch({.title = L"caps target", .keys_only = true});
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(press_caps_lock_in(*target));
   ASSERT_TRUE(caps_lock_on(main.hwnd()));
-  keys_only_->clear();
-  const SendResult result = send(keys_only_->window(), L"Hello World");
+  target->clear();
+  const SendResult result = send(target->window(), L"Hello World");
   EXPECT_EQ(result.problem, Text());
-  EXPECT_TRUE(keys_only_->wait_for_chars(11));
-  keys_only_->wait_until_quiet(200);
-  EXPECT_EQ(keys_only_->chars(), L"Hello World");
+  EXPECT_TRUE(target->wait_for_chars(11));
+  target->wait_until_quiet(200);
+  EXPECT_EQ(target->chars(), L"Hello World");
   EXPECT_TRUE(caps_lock_on(main.hwnd()));
-  // Leave the keyboard as the other tests expect it.
-  activate(keys_only_->window());
+  // Caps Lock off again on the display and for keyrelay's thread, as the other tests expect.
+  activate(main.hwnd());
   press_x_caps_lock();
-  pump_messages(200);
-  EXPECT_FALSE(caps_lock_on(main.hwnd()));
+  EXPECT_TRUE(wait_until([&] { return !caps_lock_on(main.hwnd()); }, 5000));
 }
 
 TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
