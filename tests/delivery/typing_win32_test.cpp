@@ -211,6 +211,11 @@ TEST_F(TypingWin32Test, CapsLockIsOffForTheSendAndOnAgainAfter) {
   ASSERT_NE(target, nullptr);
   ASSERT_TRUE(press_caps_lock_in(*target));
   ASSERT_TRUE(caps_lock_on(main.hwnd()));
+  // The target is in front and settled before the send: Wine brings its Caps Lock back into
+  // line with the X display's when the focus moves, and a focus change still being handled
+  // would undo the send's toggle at a moment of its own choosing.
+  activate(target->window());
+  pump_messages(300);
   target->clear();
   const SendResult result = send(target->window(), L"Hello World");
   EXPECT_EQ(result.problem, Text());
