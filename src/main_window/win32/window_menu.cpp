@@ -64,9 +64,9 @@ void WindowMenu::apply_literal_reserved(bool on) { window_.form().set_literal_re
 void WindowMenu::show_notation() {
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(window_.control("Text1"), WM_GETFONT, 0, 0));
   const int dpi = MulDiv(window_.dpi(), current().size_percent, 100);
-  if (!notation_.show(window_.hwnd(), font, dpi)) {
-    MessageBoxNotifier(window_.hwnd()).show_problem(
-        platform::win32::Win32Error::last(L"Opening the keystroke notation window").text());
+  if (const auto failed = notation_.show(window_.hwnd(), font, dpi)) {
+    show_problem(
+        platform::win32::Win32Error(L"Opening the keystroke notation window", failed->code()).text());
   }
 }
 
@@ -80,6 +80,8 @@ void WindowMenu::show_checks(const settings::Settings& current) {
   }
 }
 
-void WindowMenu::show_problem(TextView message) { MessageBoxNotifier(window_.hwnd()).show_problem(message); }
+void WindowMenu::show_problem(TextView message) {
+  MessageBoxNotifier(window_.hwnd()).show_problem(message);
+}
 
 }  // namespace keyrelay::main_window::win32
