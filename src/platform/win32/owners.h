@@ -1,6 +1,7 @@
 #pragma once
 // Scoped owners for the handles the program holds: each gives its handle back on every path
-// out, so no early return can leak a window, a font, a screen DC, memory or an open clipboard.
+// out, so no early return can leak a window, a font, a screen DC, memory, a registry key or an open
+// clipboard.
 
 #include <windows.h>
 
@@ -55,11 +56,15 @@ struct GlobalMemoryTraits {
 struct KernelHandleTraits {
   static void free(HANDLE handle) { CloseHandle(handle); }
 };
+struct RegistryKeyTraits {
+  static void free(HKEY key) { RegCloseKey(key); }
+};
 
 using OwnedWindow = Owned<HWND, WindowTraits>;
 using OwnedFont = Owned<HFONT, FontTraits>;
 using OwnedGlobalMemory = Owned<HGLOBAL, GlobalMemoryTraits>;
 using OwnedKernelHandle = Owned<HANDLE, KernelHandleTraits>;
+using OwnedRegistryKey = Owned<HKEY, RegistryKeyTraits>;
 
 // The screen's device context, for reading its capabilities.
 class ScreenDC {
