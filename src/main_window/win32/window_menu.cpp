@@ -10,11 +10,6 @@ namespace {
 
 using platform::win32::to_wide;
 
-bool in_radio_group(const MenuItem& item) {
-  return item.option == Option::TypingMode || item.option == Option::KeyDelay ||
-         item.option == Option::Size || item.option == Option::Hover;
-}
-
 void add_items(HMENU menu) {
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   for (const MenuItem& item : menu_items()) {
@@ -26,8 +21,7 @@ void add_items(HMENU menu) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-    // A group's items show their check as a dot, as one choice among several.
-    info.fType = MFT_STRING | (in_radio_group(item) ? MFT_RADIOCHECK : 0);
+    info.fType = MFT_STRING | (item.in_group() ? MFT_RADIOCHECK : 0);
     info.wID = static_cast<UINT>(item.id);
     info.dwTypeData = label.data();
     InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &info);
