@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/types.h"
-#include "delivery/send.h"
+#include "delivery/send_options.h"
 #include "settings/settings.h"
 
 namespace keyrelay::main_window {
