@@ -3,7 +3,7 @@
 # keyrelay start side by side; a driver clicks "Refresh List", Notepad's entry, SHIFT H I
 # SPACE BAR and "Send to Window with Listed Handle", as a person would, and prints what Notepad
 # received. Screenshots before and after the send, and of keyrelay's window, land in the build
-# folder.
+# folder; last keyrelay's window with its keys at 200 %, for the README.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -18,7 +18,8 @@ done
 
 # Always a display of our own, so the demo neither needs one nor disturbs the user's.
 export WINEPREFIX=$build/demo-prefix
-keyrelay_start_xvfb
+# Room for the window at 200 % (1384 x 800 pixels with its frame at 96 DPI).
+KEYRELAY_XVFB_SCREEN=1600x1200x24 keyrelay_start_xvfb
 handshake=$build/demo-run
 driver_pid=""
 cleanup() {
@@ -41,28 +42,39 @@ driver_pid=$!
 tail -n +1 -f --pid="$driver_pid" "$handshake/driver.log" &
 tail_pid=$!
 
+# keyrelay's window alone.
+window_shot() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+
 # The driver pauses at each picture until we have taken it.
 shot() {
   local name=$1
   local file=$build/demo-$name.png
+  if [ "$name" = large ]; then
+    if window_shot "$build/demo-window-200.png"; then
+      echo "Screenshot (keys at 200 %): $build/demo-window-200.png"
+    fi
+    touch "$handshake/$name.taken"
+    return
+  fi
   # Trimmed to the windows: the rest of the virtual screen is empty.
   import -display "$DISPLAY" -window root -trim +repage "$file"
   echo "Screenshot ($name the send): $file"
   if [ "$name" = before ]; then
     # keyrelay's window alone, composed and with Notepad chosen.
-    local id
-    id=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
-        "$build/demo-window.png"
+    if window_shot "$build/demo-window.png"; then
       echo "Screenshot (keyrelay's window): $build/demo-window.png"
     fi
   fi
   touch "$handshake/$name.taken"
 }
 deadline=$((SECONDS + 180))
-for name in before after; do
+for name in before after large; do
   while [ ! -e "$handshake/$name.ready" ]; do
     if ! kill -0 "$driver_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then break 2; fi
     sleep 0.1

@@ -28,10 +28,11 @@ keyrelay_prepare_prefix() {
 
 # Starts Xvfb on a free display and sets KEYRELAY_XVFB_PID and DISPLAY. Xvfb picks the number
 # itself (-displayfd), so runs that start at the same moment cannot end up sharing a display.
+# KEYRELAY_XVFB_SCREEN overrides the screen (e.g. 1600x1200x24 for a window at 200 %).
 keyrelay_start_xvfb() {
   local number_file
   number_file=$(mktemp)
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  setsid Xvfb -displayfd 3 -screen 0 "${KEYRELAY_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$number_file" >/dev/null 2>&1 </dev/null &
   KEYRELAY_XVFB_PID=$!
   local i n=""

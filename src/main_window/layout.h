@@ -48,4 +48,35 @@ constexpr int to_pixels(int twips, int dpi) {
   return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch;
 }
 
+// The key sizes the user can choose, in per cent of the layout above.
+inline constexpr int kSizePercents[] = {100, 125, 150, 200};
+constexpr bool is_size_percent(int percent) {
+  for (int allowed : kSizePercents) {
+    if (allowed == percent) return true;
+  }
+  return false;
+}
+
+// A larger key size is a higher DPI as far as the layout is concerned: the window scales its
+// controls and fonts at this DPI, so a size step rounds exactly as a DPI change does.
+constexpr int scaled_dpi(int dpi, int percent) { return (dpi * percent + 50) / 100; }
+
+struct PixelRect {
+  int left, top, width, height;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// A control's rectangle in client pixels at `dpi`, with the keys at `percent` of their size.
+constexpr PixelRect pixel_rect(const ControlSpec& entry, int dpi, int percent = 100) {
+  const int at = scaled_dpi(dpi, percent);
+  return {to_pixels(entry.left, at), to_pixels(entry.top, at), to_pixels(entry.width, at),
+          to_pixels(entry.height, at)};
+}
+constexpr int client_width(int dpi, int percent = 100) {
+  return to_pixels(kClientWidthTwips, scaled_dpi(dpi, percent));
+}
+constexpr int client_height(int dpi, int percent = 100) {
+  return to_pixels(kClientHeightTwips, scaled_dpi(dpi, percent));
+}
+
 }  // namespace keyrelay::main_window::layout

@@ -9,15 +9,14 @@ ScreenRect at(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
 
-// Moved (not resized) into `work`; the top-left corner wins where it cannot all fit.
-ScreenRect kept_inside(ScreenRect r, const ScreenRect& work) {
+}  // namespace
+
+ScreenRect kept_inside(const ScreenRect& r, const ScreenRect& work) {
   const int width = r.width(), height = r.height();
   const int left = std::max(std::min(r.left, work.right - width), work.left);
   const int top = std::max(std::min(r.top, work.bottom - height), work.top);
   return at(left, top, width, height);
 }
-
-}  // namespace
 
 ScreenRect place_beside(const ScreenRect& owner, int width, int height, const ScreenRect& work,
                         int gap) {

@@ -1,6 +1,7 @@
 #pragma once
-// Where a window of keyrelay's opens next to the main window: beside it where the work area has
-// room, so both stay in view, and always whole on the work area.
+// Where keyrelay's windows go on the work area: the main window when it changes size, and a
+// window of keyrelay's that opens next to it: beside it where the work area has room, so both
+// stay in view, and always whole on the work area.
 
 namespace keyrelay::main_window {
 
@@ -10,6 +11,11 @@ struct ScreenRect {
   int height() const { return bottom - top; }
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
+
+// `window` moved (not resized) onto `work`: it keeps its top-left corner unless part of it would
+// leave the work area, then moves back just far enough; where it cannot all fit, its top-left
+// corner stays on the work area. A window that grows (larger keys) keeps its place this way.
+ScreenRect kept_inside(const ScreenRect& window, const ScreenRect& work);
 
 // A `width` x `height` window beside `owner`: to its right, else its left, else below, else
 // above, top or left edges aligned with the owner's; where none has room, over the owner, a

@@ -216,26 +216,40 @@ std::vector<std::wstring> list_entries(HWND list) {
 
 int list_selection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
 
-void click_at(POINT point) {
+namespace {
+
+INPUT pointer_move(POINT point) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[3]{};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((point.x * 65535 + (width - 1) / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((point.y * 65535 + (height - 1) / 2) / (height - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  }
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((point.x * 65535 + (width - 1) / 2) / (width - 1));
+  input.mi.dy = static_cast<LONG>((point.y * 65535 + (height - 1) / 2) / (height - 1));
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  return input;
+}
+
+}  // namespace
+
+void move_pointer_to(POINT point) {
+  INPUT input = pointer_move(point);
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+POINT centre_of(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void click_at(POINT point) {
+  INPUT inputs[3]{pointer_move(point), pointer_move(point), pointer_move(point)};
   inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
   inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
   SendInput(3, inputs, sizeof(INPUT));
 }
 
-void click(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  click_at({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-}
+void click(HWND window) { click_at(centre_of(window)); }
 
 void press_key(WORD virtual_key, bool shift) {
   std::vector<INPUT> inputs;

@@ -77,6 +77,9 @@ int list_selection(HWND list);
 // one call: under Wine clicks without a position get lost now and then.
 void click_at(POINT screen_point);
 void click(HWND window);
+// A real pointer move, no button pressed (hover to press is driven this way).
+void move_pointer_to(POINT screen_point);
+POINT centre_of(HWND window);
 // A key press; `shift` holds Shift around it.
 void press_key(WORD virtual_key, bool shift = false);
 // A key pressed while `modifier` (VK_CONTROL, VK_SHIFT, VK_MENU) is held.

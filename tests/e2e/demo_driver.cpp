@@ -5,7 +5,9 @@
 //
 // With a folder argument it pauses twice for screenshots taken from outside: it writes
 // before.ready (everything composed, nothing sent yet) and waits for before.taken, then
-// after.ready (the text arrived) and waits for after.taken.
+// after.ready (the text arrived) and waits for after.taken. Last it starts keyrelay again with
+// its keys at 200 % (the stored "Size 200 %" of its window menu) and pauses for large.ready /
+// large.taken, then restores the stored size, so the demo's Wine prefix keeps no setting.
 
 #include <windows.h>
 
@@ -32,6 +34,29 @@ void pause_for_screenshot(const std::wstring& folder, const wchar_t* name) {
   if (!wait_until([&] { return file_exists(taken); }, 60000)) {
     std::printf("no screenshot was taken (%ls)\n", taken.c_str());
   }
+}
+
+// The stored key size, as keyrelay's window menu stores it; 0 removes the setting (and the
+// program's key with it when nothing else is stored there).
+bool store_size_percent(DWORD percent) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\keyrelay", 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  LONG result = ERROR_SUCCESS;
+  DWORD values = 0;
+  if (percent != 0) {
+    result = RegSetValueExW(key, L"SizePercent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&percent),
+                            sizeof(percent));
+  } else {
+    RegDeleteValueW(key, L"SizePercent");
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                     nullptr, nullptr, nullptr);
+  }
+  RegCloseKey(key);
+  if (percent == 0 && values == 0) RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\keyrelay");
+  return result == ERROR_SUCCESS;
 }
 
 int fail(const char* what) {
@@ -83,5 +108,31 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("Notepad received: \"%s\"\n", narrow(notepad.text()).c_str());
   std::fflush(stdout);
   pause_for_screenshot(folder, L"after");
-  return arrived ? 0 : fail("Notepad did not receive \"Hi \"");
+  if (!arrived) return fail("Notepad did not receive \"Hi \"");
+
+  std::printf("Starting keyrelay again with its keys at 200 %%...\n");
+  std::fflush(stdout);
+  PostMessageW(app.form(), WM_CLOSE, 0, 0);
+  if (!wait_until([&] { return !app.program().running(); })) return fail("keyrelay did not close");
+  if (!store_size_percent(200)) return fail("could not store the key size");
+  int status = 0;
+  {
+    Keyrelay large;
+    RECT client{};
+    if (!large.ready() || !GetClientRect(large.form(), &client)) {
+      status = fail("keyrelay's window did not come up at 200 %");
+    } else {
+      std::printf("Window at 200 %%: %ld x %ld pixels\n", client.right, client.bottom);
+      std::fflush(stdout);
+      // At 96 DPI the window is 688 x 381 at 100 %; twice that when the size took effect.
+      if (client.right < 2 * 688 - 2) status = fail("the window did not grow to 200 %");
+      if (!large.click_keys({key::kShift, key::letter('H'), key::letter('I')}) ||
+          !large.composed_becomes(L"Hi")) {
+        status = fail("the large keys did not compose \"Hi\"");
+      }
+      pause_for_screenshot(folder, L"large");
+    }
+  }
+  store_size_percent(0);
+  return status;
 }

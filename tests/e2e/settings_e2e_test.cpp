@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "e2e/app_driver.h"
+#include "main_window/layout.h"
 
 namespace keyrelay::e2e {
 namespace {
+
+namespace layout = main_window::layout;
 
 constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
 
@@ -159,7 +162,8 @@ std::vector<bool> menu_checks(HWND popup) {
 
 // Item positions counted from the menu's end, as End and the Up arrow reach them.
 enum class Item : int {
-  Notation = 0, Literal = 1, AlwaysOnTop = 2, HoverOff = 7, Size150 = 9, Size100 = 11,
+  Notation = 0, Literal = 1, AlwaysOnTop = 2, Hover05 = 6, HoverOff = 7, Size200 = 8,
+  Size150 = 9, Size125 = 10, Size100 = 11,
   Delay30 = 13, DelayNone = 15, KeysOnly = 16,
   Automatic = 18,
 };
@@ -407,6 +411,95 @@ TEST_F(SettingsE2eTest, WithReservedCharactersAsThemselves1Plus1Equals2ArrivesAs
   app().click("cmdSendKeys");
   EXPECT_TRUE(wait_until([&] { return notepad.text() == L"1+1=2"; })) << narrow(notepad.text());
   EXPECT_EQ(message_box_of(app().form()), nullptr);
+}
+
+// Every control at the factor times its place, for each size chosen in the menu; the window keeps
+// its top-left corner while it fits on the screen.
+TEST_F(SettingsE2eTest, EachKeySizeChosenInTheMenuScalesEveryControl) {
+  ASSERT_TRUE(start());
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  RECT start_frame{};
+  GetWindowRect(app().form(), &start_frame);
+  const std::pair<Item, int> sizes[] = {
+      {Item::Size125, 125}, {Item::Size150, 150}, {Item::Size200, 200}, {Item::Size100, 100}};
+  for (const auto& [item, percent] : sizes) {
+    ASSERT_TRUE(choose(item)) << percent;
+    // Read from outside, the window and its controls move one after the other.
+    auto misplaced = [&] {
+      std::vector<std::string> wrong;
+      RECT client{};
+      GetClientRect(app().form(), &client);
+      if (client.right != layout::client_width(dpi, percent) ||
+          client.bottom != layout::client_height(dpi, percent)) {
+        wrong.push_back("client area");
+      }
+      for (const layout::ControlSpec& entry : layout::controls()) {
+        RECT rect{};
+        GetWindowRect(app().control(entry.name), &rect);
+        MapWindowPoints(nullptr, app().form(), reinterpret_cast<POINT*>(&rect), 2);
+        const layout::PixelRect expected = layout::pixel_rect(entry, dpi, percent);
+        if (rect.left != expected.left || rect.top != expected.top ||
+            rect.right - rect.left != expected.width || rect.bottom - rect.top != expected.height) {
+          wrong.emplace_back(entry.name);
+        }
+      }
+      return wrong;
+    };
+    wait_until([&] { return misplaced().empty(); });
+    const std::vector<std::string> wrong = misplaced();
+    EXPECT_TRUE(wrong.empty()) << percent << " %: " << wrong.size() << " misplaced, first "
+                               << (wrong.empty() ? "" : wrong.front());
+    RECT frame{};
+    GetWindowRect(app().form(), &frame);
+    if (percent == 125) {
+      EXPECT_EQ(frame.left, start_frame.left);
+      EXPECT_EQ(frame.top, start_frame.top);
+    }
+  }
+  ASSERT_TRUE(quit());
+  EXPECT_EQ(stored(L"SizePercent"), 100u);
+}
+
+// Hover at 0.5 s: resting the real pointer on SHIFT, H, SHIFT and I composes "HI" without a
+// click; sweeping across a row of keys without resting types nothing.
+TEST_F(SettingsE2eTest, HoverToPressComposesByRestingThePointerAndASweepTypesNothing) {
+  const POINT away{GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5};
+  move_pointer_to(away);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(choose(Item::Hover05));
+  EXPECT_TRUE(wait_until([] { return stored(L"HoverMs") == 500u; }));
+  // The upper half of a key as the screen shows it: SHIFT looks pushed in once pressed (the
+  // bar of the rest runs along the bottom edge, below this).
+  auto upper_half = [](HWND key) {
+    RECT rect{};
+    GetWindowRect(key, &rect);
+    rect.bottom = rect.top + (rect.bottom - rect.top) / 2;
+    return screen_picture(rect).brightness;
+  };
+  for (int command : {key::kShift, key::letter('H'), key::kShift, key::letter('I')}) {
+    HWND key = app().control("Command" + std::to_string(command));
+    const std::wstring text = app().composed();
+    const std::vector<int> look = upper_half(key);
+    move_pointer_to(centre_of(key));
+    if (command == key::kShift) {
+      ASSERT_TRUE(wait_until([&] { return upper_half(key) != look; })) << "SHIFT not pressed";
+    } else {
+      ASSERT_TRUE(wait_until([&] { return app().composed() != text; })) << command;
+    }
+  }
+  move_pointer_to(away);
+  settle(700);
+  EXPECT_EQ(app().composed(), L"HI");
+
+  for (int command = key::letter('Q'); command <= key::letter('P'); ++command) {
+    move_pointer_to(centre_of(app().control("Command" + std::to_string(command))));
+    settle(40);
+  }
+  move_pointer_to(away);
+  settle(700);
+  EXPECT_EQ(app().composed(), L"HI");
 }
 
 }  // namespace

@@ -103,5 +103,40 @@ TEST(Layout, TwipsBecomePixelsAtTheWindowDpi) {
   EXPECT_EQ(to_pixels(10320, 192), 1376);
 }
 
+// Larger keys: every rectangle is the factor times its twips, rounded to the nearest pixel as
+// the DPI conversion rounds, and the window grows with them.
+TEST(Layout, EachKeySizeScalesEveryControlByItsFactor) {
+  auto expected = [](int twips, int dpi, int percent) {
+    const long long scaled = static_cast<long long>(twips) * dpi * percent;
+    return static_cast<int>((scaled + 72000) / 144000);  // twips * dpi/1440 * percent/100, rounded
+  };
+  for (int dpi : {96, 120, 144}) {
+    for (int percent : kSizePercents) {
+      for (const ControlSpec& entry : controls()) {
+        const PixelRect rect = pixel_rect(entry, dpi, percent);
+        EXPECT_EQ(rect.left, expected(entry.left, dpi, percent)) << entry.name << " " << percent;
+        EXPECT_EQ(rect.top, expected(entry.top, dpi, percent)) << entry.name << " " << percent;
+        EXPECT_EQ(rect.width, expected(entry.width, dpi, percent)) << entry.name << " " << percent;
+        EXPECT_EQ(rect.height, expected(entry.height, dpi, percent)) << entry.name << " " << percent;
+      }
+      EXPECT_EQ(client_width(dpi, percent), expected(kClientWidthTwips, dpi, percent));
+      EXPECT_EQ(client_height(dpi, percent), expected(kClientHeightTwips, dpi, percent));
+    }
+  }
+  // A size step is the same window as the DPI it amounts to.
+  EXPECT_EQ(pixel_rect(*find_command(39), 96, 150), pixel_rect(*find_command(39), 144));
+  // Figures to read: the "1" key and the window at 96 DPI.
+  EXPECT_EQ(pixel_rect(*find_command(39), 96), (PixelRect{24, 112, 33, 33}));
+  EXPECT_EQ(pixel_rect(*find_command(39), 96, 125), (PixelRect{30, 140, 41, 41}));
+  EXPECT_EQ(pixel_rect(*find_command(39), 96, 200), (PixelRect{48, 224, 66, 66}));
+  EXPECT_EQ(client_width(96, 200), 1376);
+  EXPECT_EQ(client_height(96, 125), 476);
+}
+
+TEST(Layout, OnlyTheOfferedKeySizesAreAccepted) {
+  for (int percent : {100, 125, 150, 200}) EXPECT_TRUE(is_size_percent(percent)) << percent;
+  for (int percent : {0, -100, 99, 175, 250}) EXPECT_FALSE(is_size_percent(percent)) << percent;
+}
+
 }  // namespace
 }  // namespace keyrelay::main_window::layout

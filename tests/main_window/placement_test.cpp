@@ -33,5 +33,25 @@ TEST(PlacementTest, BesideTheOwnerWhereThereIsRoomElseOverIt) {
   }
 }
 
+// The main window grown to a larger key size keeps its top-left corner unless it would leave the
+// work area.
+TEST(PlacementTest, AGrownWindowKeepsItsCornerUnlessItWouldLeaveTheWorkArea) {
+  // A work area beside a taskbar on the left, as on a second monitor to the right.
+  const ScreenRect work{1960, 0, 3840, 1040};
+  struct Case {
+    const char* what;
+    ScreenRect window, expected;
+  };
+  const Case cases[] = {
+      {"fits where it is", {2000, 100, 2700, 500}, {2000, 100, 2700, 500}},
+      {"grown past the right edge", {3500, 100, 4200, 500}, {3140, 100, 3840, 500}},
+      {"grown past the bottom", {2000, 900, 2700, 1300}, {2000, 640, 2700, 1040}},
+      {"past both", {3500, 900, 4900, 1700}, {2440, 240, 3840, 1040}},
+      {"left of and above the area", {1900, -20, 2600, 380}, {1960, 0, 2660, 400}},
+      {"larger than the area", {2500, 300, 4500, 1500}, {1960, 0, 3960, 1200}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kept_inside(c.window, work), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace keyrelay::main_window

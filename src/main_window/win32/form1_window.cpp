@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "main_window/placement.h"
+#include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
 
 namespace keyrelay::main_window::win32 {
@@ -41,9 +45,10 @@ int window_dpi(HWND window) {
   return system_dpi();
 }
 
-RECT window_rect_for_client(int dpi, DWORD style, DWORD ex_style) {
-  RECT rect{0, 0, layout::to_pixels(layout::kClientWidthTwips, dpi),
-            layout::to_pixels(layout::kClientHeightTwips, dpi)};
+// The frame around the client area at `percent`: the client grows with the keys, the title bar
+// and borders stay at the monitor's DPI.
+RECT window_rect_for_client(int dpi, int percent, DWORD style, DWORD ex_style) {
+  RECT rect{0, 0, layout::client_width(dpi, percent), layout::client_height(dpi, percent)};
   static const auto adjust = user32_function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
   if (adjust != nullptr) {
     adjust(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
@@ -105,16 +110,18 @@ ControlClass control_class(const layout::ControlSpec& entry) {
       return {WC_STATICW, child | SS_LEFT, 0};
     case layout::ControlKind::Button:
       // Multi-line, so a two-character key shows both of its characters in its narrow face.
-      return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0};
+      // The two-character keys, CAPS and SHIFT draw their own faces (keycap_draw).
+      return {WC_BUTTONW,
+              child | WS_TABSTOP | BS_MULTILINE | (draws_own_face(entry) ? BS_OWNERDRAW : BS_PUSHBUTTON),
+              0};
   }
   return {WC_STATICW, child, 0};
 }
 
 // A control's box in the client area at `dpi`.
 RECT placement(const layout::ControlSpec& entry, int dpi) {
-  const int x = layout::to_pixels(entry.left, dpi);
-  const int y = layout::to_pixels(entry.top, dpi);
-  return {x, y, x + layout::to_pixels(entry.width, dpi), y + layout::to_pixels(entry.height, dpi)};
+  const layout::PixelRect place = layout::pixel_rect(entry, dpi);
+  return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   constexpr DWORD style = WS_OVERLAPPEDWINDOW;
   constexpr DWORD ex_style = WS_EX_CONTROLPARENT;
   const int dpi = system_dpi();
-  const RECT frame = window_rect_for_client(dpi, style, ex_style);
+  const RECT frame = window_rect_for_client(dpi, 100, style, ex_style);
   const std::wstring title = to_wide(layout::kWindowTitle);
   HWND hwnd = CreateWindowExW(ex_style, kClassName, title.c_str(), style, CW_USEDEFAULT,
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -160,7 +167,7 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   // under Wine moving 59 controls afterwards costs a twentieth of the start-up.
   const int actual = window_dpi(hwnd);
   if (actual != dpi) {
-    const RECT scaled = window_rect_for_client(actual, style, ex_style);
+    const RECT scaled = window_rect_for_client(actual, 100, style, ex_style);
     SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -178,11 +185,24 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
   self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
+  self.hover_ = std::make_unique<HoverWin32>(
+      hwnd,
+      [&self](int id) {
+        if (const layout::ControlSpec* entry = layout::find_by_id(id)) self.press(*entry);
+      },
+      [](int id) {
+        const layout::ControlSpec* entry = layout::find_by_id(id);
+        return entry != nullptr && entry->kind == layout::ControlKind::Button;
+      });
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    if (entry.kind == layout::ControlKind::Button) self.hover_->watch(self.control(entry.name));
+  }
   self.form_->Form_Load();
   return window;
 }
 
 Form1Window::~Form1Window() {
+  hover_.reset();
   if (hwnd_ != nullptr) {
     quit_on_close = false;
     DestroyWindow(hwnd_);
@@ -214,8 +234,10 @@ HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
   return (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
 }
 
-void Form1Window::apply_dpi(int dpi) {
-  dpi_ = dpi;
+void Form1Window::apply_dpi(int monitor_dpi) {
+  dpi_ = monitor_dpi;
+  // Larger keys are laid out, and their fonts made, as at a higher DPI.
+  const int dpi = layout::scaled_dpi(monitor_dpi, size_percent_);
   // The old fonts stay alive until every control has been given the new ones.
   OwnedFont old_message = std::move(message_font_);
   OwnedFont old_times = std::move(times_font_);
@@ -237,6 +259,51 @@ void Form1Window::apply_dpi(int dpi) {
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Form1Window::set_size_percent(int percent) {
+  if (!layout::is_size_percent(percent) || percent == size_percent_) return;
+  size_percent_ = percent;
+  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
+  const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
+  const RECT frame = window_rect_for_client(dpi_, percent, style, ex_style);
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  ScreenRect place{now.left, now.top, now.left + frame.right - frame.left,
+                   now.top + frame.bottom - frame.top};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    place = kept_inside(place, {work.left, work.top, work.right, work.bottom});
+  }
+  SetWindowPos(hwnd_, nullptr, place.left, place.top, place.width(), place.height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  apply_dpi(dpi_);
+}
+
+void Form1Window::set_hover_ms(int period_ms) {
+  if (hover_) hover_->set_period(period_ms);
+}
+
+void Form1Window::press(const layout::ControlSpec& entry) {
+  form_->click(entry);
+  // CAPS and SHIFT show their state: repaint them when it changed.
+  const keyboard::ComposerState& state = form_->state();
+  if (state.CAPS != shown_state_.CAPS) InvalidateRect(control("Command14"), nullptr, FALSE);
+  if (state.SHFT != shown_state_.SHFT) InvalidateRect(control("Command27"), nullptr, FALSE);
+  shown_state_ = state;
+}
+
+void Form1Window::draw_item(const DRAWITEMSTRUCT& item) {
+  const layout::ControlSpec* entry = layout::find_by_id(static_cast<int>(item.CtlID));
+  if (entry == nullptr || item.CtlType != ODT_BUTTON) return;
+  bool latched = false;
+  if (form_ != nullptr) {
+    if (entry->command == 14) latched = form_->state().CAPS == 1;
+    if (entry->command == 27) latched = form_->state().SHFT == 1;
+  }
+  draw_key_face(item, *entry, latched);
 }
 
 HWND Form1Window::control(std::string_view name) const {
@@ -263,7 +330,7 @@ bool Form1Window::pre_translate(MSG& message) {
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
-    form_->click(*layout::find_command(layout::kCancelCommand));
+    press(*layout::find_command(layout::kCancelCommand));
     return true;
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
@@ -284,7 +351,8 @@ void Form1Window::on_command(int id, int code) {
   const layout::ControlSpec* entry = layout::find_by_id(id);
   if (entry == nullptr) return;
   if (entry->kind == layout::ControlKind::Button && code == BN_CLICKED) {
-    form_->click(*entry);
+    if (hover_) hover_->clicked(id);
+    press(*entry);
   } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
     form_->lstWindow_Click();
   }
@@ -307,6 +375,27 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (form_ != nullptr && lparam != 0) on_command(LOWORD(wparam), HIWORD(wparam));
       return 0;
+    case WM_DRAWITEM:
+      draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+      return TRUE;
+    case WM_GETMINMAXINFO: {
+      // Larger keys may make the window larger than the screen; the system would otherwise
+      // cut it down to the screen's size and cut off the keys on the right.
+      DefWindowProcW(hwnd_, message, wparam, lparam);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
+      const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
+      const RECT needed = window_rect_for_client(dpi_, size_percent_, style, ex_style);
+      limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, needed.right - needed.left);
+      limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, needed.bottom - needed.top);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wparam == HoverWin32::kTimerId && hover_) {
+        hover_->tick();
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_ACTIVATE:
       // Keep the focused control across switches to other programs, as a dialog does.
       if (LOWORD(wparam) == WA_INACTIVE) {

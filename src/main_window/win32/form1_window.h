@@ -15,6 +15,7 @@
 #include "main_window/win32/controls_win32.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
+#include "main_window/win32/hover_win32.h"
 
 namespace keyrelay::main_window::win32 {
 
@@ -47,10 +48,14 @@ class Form1Window {
   Form1& form() { return *form_; }
   int dpi() const { return dpi_; }
 
-  // Key size and hover to press, as the window menu sets them. Minimal for now: they keep the
-  // value and change nothing on screen.
-  void set_size_percent(int percent) { size_percent_ = percent; }
-  void set_hover_ms(int milliseconds) { hover_ms_ = milliseconds; }
+  // Keys and window at 100, 125, 150 or 200 % of their size, on top of the monitor's DPI: the
+  // window rescales as it does for a DPI change, keeps its top-left corner and stays on the
+  // monitor's work area. Other values are ignored.
+  void set_size_percent(int percent);
+  int size_percent() const { return size_percent_; }
+  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off.
+  void set_hover_ms(int period_ms);
+  int hover_ms() const { return hover_ ? hover_->period() : 0; }
 
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
   // true when it carried the command out.
@@ -69,13 +74,16 @@ class Form1Window {
   void apply_dpi(int dpi);
   HFONT font_for(const layout::ControlSpec& entry) const;
   void on_command(int id, int code);
+  // Every press of a button, whether clicked, hovered or by Escape, goes through here.
+  void press(const layout::ControlSpec& entry);
+  void draw_item(const DRAWITEMSTRUCT& item);
   bool owns(HWND window) const;
 
   Form1Services services_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   int size_percent_ = 100;
-  int hover_ms_ = 0;
+  keyboard::ComposerState shown_state_;  // what CAPS and SHIFT show now
   std::array<HWND, 59> controls_{};
   platform::win32::OwnedFont message_font_;
   platform::win32::OwnedFont times_font_;
@@ -85,6 +93,7 @@ class Form1Window {
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<HoverWin32> hover_;
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

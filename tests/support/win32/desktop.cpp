@@ -50,6 +50,23 @@ void click_at(POINT point) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+void move_pointer_to(POINT point) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((point.x * 65535 + width / 2) / (width - 1));
+  input.mi.dy = static_cast<LONG>((point.y * 65535 + height / 2) / (height - 1));
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+POINT centre_of(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 void click(HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);

@@ -22,6 +22,9 @@ bool activate(HWND window);
 // A real left click at the centre of `window` (screen coordinates, absolute, in one call).
 void click(HWND window);
 void click_at(POINT screen_point);
+// A real pointer move to `screen_point`, no button pressed.
+void move_pointer_to(POINT screen_point);
+POINT centre_of(HWND window);
 // A real key press and release; with `shift`, Shift is held around it.
 void press_key(WORD virtual_key, bool shift = false);
 // Types `text` as Unicode key events.
