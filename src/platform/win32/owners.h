@@ -66,19 +66,26 @@ using OwnedGlobalMemory = Owned<HGLOBAL, GlobalMemoryTraits>;
 using OwnedKernelHandle = Owned<HANDLE, KernelHandleTraits>;
 using OwnedRegistryKey = Owned<HKEY, RegistryKeyTraits>;
 
-// The screen's device context, for reading its capabilities.
-class ScreenDC {
+// A window's device context, for drawing on it outside its paint; null when none is to be had.
+class WindowDC {
  public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() {
-    if (dc_ != nullptr) ReleaseDC(nullptr, dc_);
+  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDC() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
   }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
   HDC get() const { return dc_; }
 
  private:
+  HWND window_;
   HDC dc_;
+};
+
+// The screen's device context, for reading its capabilities.
+class ScreenDC : public WindowDC {
+ public:
+  ScreenDC() : WindowDC(nullptr) {}
 };
 
 // The clipboard, open from a successful OpenClipboard until the scope ends.
