@@ -1,5 +1,7 @@
 #include "core/types.h"
 
+#include "core/message.h"
+
 namespace keyrelay {
 
 char32_t code_point_at(TextView text, std::size_t& i) {
@@ -20,8 +22,9 @@ Text utf16_of(char32_t code_point) {
 }
 
 Text decimal(WindowHandle handle) {
-  const std::string digits = std::to_string(handle);
-  return Text(digits.begin(), digits.end());
+  Text digits;
+  append_number(digits, handle);
+  return digits;
 }
 
 Text to_text(std::string_view utf8) {

@@ -1,6 +1,6 @@
 #include "keyboard/composer.h"
 
-#include <array>
+#include <utility>
 
 namespace keyrelay::keyboard {
 namespace {

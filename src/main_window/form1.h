@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/types.h"
-#include "delivery/send.h"
+#include "delivery/send_options.h"
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"

@@ -28,6 +28,9 @@ void Form1::cmdListWindows_Click() {
     list.clear();
     for (const window_access::WindowEntry& entry : window_access::list_windows(window)) {
       const int index = list.add(entry.title);
+      // A list box takes a value for index -1 as every entry's: one entry the list could not
+      // hold would make every title listed so far name that entry's window.
+      if (index < 0) continue;
       list.set_value(index, entry.handle);
     }
   }

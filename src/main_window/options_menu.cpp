@@ -6,16 +6,16 @@ namespace keyrelay::main_window {
 namespace {
 
 using settings::Settings;
-using settings::TypingMode;
+using settings::Typing;
 
 constexpr int id(int n) { return 0x1000 + 16 * n; }
 constexpr MenuItem kSeparator{};
 
 constexpr std::array kItems{
-    MenuItem{id(0), "Typing: Automatic", Option::TypingMode, static_cast<int>(TypingMode::Automatic)},
+    MenuItem{id(0), "Typing: Automatic", Option::TypingMode, static_cast<int>(Typing::Automatic)},
     MenuItem{id(1), "Typing: Characters only", Option::TypingMode,
-             static_cast<int>(TypingMode::CharactersOnly)},
-    MenuItem{id(2), "Typing: Keys only", Option::TypingMode, static_cast<int>(TypingMode::KeysOnly)},
+             static_cast<int>(Typing::CharactersOnly)},
+    MenuItem{id(2), "Typing: Keys only", Option::TypingMode, static_cast<int>(Typing::KeysOnly)},
     kSeparator,
     MenuItem{id(3), "Key delay: none", Option::KeyDelay, 0},
     MenuItem{id(4), "Key delay: 10 ms", Option::KeyDelay, 10},
@@ -53,9 +53,9 @@ const MenuItem* find_item(int item_id) {
 delivery::SendOptions send_options_of(const Settings& current) {
   delivery::SendOptions options;
   switch (current.typing_mode) {
-    case TypingMode::Automatic: options.mode = delivery::TypingMode::Automatic; break;
-    case TypingMode::CharactersOnly: options.mode = delivery::TypingMode::CharactersOnly; break;
-    case TypingMode::KeysOnly: options.mode = delivery::TypingMode::KeysOnly; break;
+    case Typing::Automatic: options.mode = delivery::TypingMode::Automatic; break;
+    case Typing::CharactersOnly: options.mode = delivery::TypingMode::CharactersOnly; break;
+    case Typing::KeysOnly: options.mode = delivery::TypingMode::KeysOnly; break;
   }
   options.key_delay_ms = current.key_delay_ms;
   return options;
@@ -76,7 +76,7 @@ bool is_checked(const MenuItem& item, const Settings& current) {
 
 Settings chosen(const MenuItem& item, Settings current) {
   switch (item.option) {
-    case Option::TypingMode: current.typing_mode = static_cast<TypingMode>(item.value); break;
+    case Option::TypingMode: current.typing_mode = static_cast<Typing>(item.value); break;
     case Option::KeyDelay: current.key_delay_ms = item.value; break;
     case Option::Size: current.size_percent = item.value; break;
     case Option::Hover: current.hover_ms = item.value; break;

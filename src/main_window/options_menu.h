@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/types.h"
-#include "delivery/send.h"
+#include "delivery/send_options.h"
 #include "settings/settings.h"
 
 namespace keyrelay::main_window {
@@ -24,6 +24,11 @@ struct MenuItem {
   Option option = Option::NotationWindow;
   int value = 0;
   bool separator() const { return id == 0; }
+  // One choice of a group, shown checked with a dot rather than a tick.
+  bool in_group() const {
+    return option == Option::TypingMode || option == Option::KeyDelay || option == Option::Size ||
+           option == Option::Hover;
+  }
 };
 
 // In menu order, separators included; ids are multiples of 16 below 0xF000, as the system menu

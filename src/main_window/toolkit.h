@@ -34,7 +34,8 @@ class ListBox {
   ListBox& operator=(const ListBox&) = delete;
 
   virtual void clear() = 0;
-  // Appends at the end; returns the new entry's index.
+  // Appends at the end; returns the new entry's index, or a negative number when the list
+  // could not take the entry (out of memory).
   virtual int add(TextView display_text) = 0;
   virtual void set_value(int index, std::int32_t value) = 0;
   virtual std::int32_t value(int index) const = 0;

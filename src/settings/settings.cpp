@@ -30,8 +30,8 @@ bool decode_flag(std::uint32_t value, bool& into) {
 const std::array<Field, 6> kFields{{
     {kValueNames[0], [](const Settings& s) { return static_cast<std::uint32_t>(s.typing_mode); },
      [](Settings& s, std::uint32_t v) {
-       if (v > static_cast<std::uint32_t>(TypingMode::KeysOnly)) return false;
-       s.typing_mode = static_cast<TypingMode>(v);
+       if (v > static_cast<std::uint32_t>(Typing::KeysOnly)) return false;
+       s.typing_mode = static_cast<Typing>(v);
        return true;
      }},
     {kValueNames[1], [](const Settings& s) { return static_cast<std::uint32_t>(s.key_delay_ms); },

@@ -12,10 +12,12 @@
 
 namespace keyrelay::settings {
 
-enum class TypingMode { Automatic, CharactersOnly, KeysOnly };
+// The typing mode as the user chose it. The send has its own (delivery::TypingMode), which this
+// layer stands below; the window menu turns one into the other.
+enum class Typing { Automatic, CharactersOnly, KeysOnly };
 
 struct Settings {
-  TypingMode typing_mode = TypingMode::Automatic;
+  Typing typing_mode = Typing::Automatic;
   int key_delay_ms = 0;            // one of kKeyDelaysMs
   int size_percent = 100;          // one of kSizesPercent
   int hover_ms = 0;                // 0 = off, or one of kHoverTimesMs

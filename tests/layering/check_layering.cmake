@@ -20,7 +20,9 @@ set(below_delivery core window_access)
 set(below_settings core)
 set(below_main_window core keyboard window_access delivery settings)
 
-set(windows_headers "windows|windowsx|commctrl|winuser|wingdi|winbase|windef|winnt|winerror|winreg|shellapi|shlobj|shlwapi|objbase|ole2|uxtheme|dwmapi|imm|mmsystem|processthreadsapi|synchapi|libloaderapi|winternl|tlhelp32|psapi|winnls")
+# By family where the SDK names them so (win*.h, and the *api.h / *apiset.h split of the
+# Win32 API such as handleapi.h), and by name for the rest.
+set(windows_headers "win[a-z0-9_]*|[a-z0-9_]+api(set)?|commctrl|shlobj|shlwapi|objbase|objidl|ole2|oleauto|unknwn|wtypes|tchar|uxtheme|imm|mmsystem|tlhelp32|psapi|versionhelpers|commdlg|richedit|sddl|ntdef|ntstatus")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp
      ${SOURCE_DIR}/*.rc.in)

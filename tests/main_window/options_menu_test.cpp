@@ -16,7 +16,7 @@ namespace {
 using main_window::MenuItem;
 using main_window::menu_items;
 using settings::Settings;
-using settings::TypingMode;
+using settings::Typing;
 
 class RecordingEffects : public main_window::OptionEffects {
  public:
@@ -78,8 +78,8 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsBetweenTheGroups) {
 
 TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
   for (const Settings& current :
-       {Settings{}, Settings{TypingMode::KeysOnly, 100, 200, 2000, true, true},
-        Settings{TypingMode::CharactersOnly, 30, 125, 500, false, true}}) {
+       {Settings{}, Settings{Typing::KeysOnly, 100, 200, 2000, true, true},
+        Settings{Typing::CharactersOnly, 30, 125, 500, false, true}}) {
     std::vector<std::string> checked;
     for (const MenuItem& item : menu_items()) {
       if (!item.separator() && main_window::is_checked(item, current)) checked.emplace_back(item.label);

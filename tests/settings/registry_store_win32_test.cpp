@@ -54,7 +54,7 @@ TEST_F(RegistryStoreTest, ReadingAMissingKeyCreatesNothing) {
 }
 
 TEST_F(RegistryStoreTest, WrittenValuesReadBackAsDwords) {
-  const settings::Settings wanted{settings::TypingMode::KeysOnly, 30, 150, 1500, true, true};
+  const settings::Settings wanted{settings::Typing::KeysOnly, 30, 150, 1500, true, true};
   EXPECT_TRUE(settings::write_changes(settings::Settings{}, wanted, store).empty());
   EXPECT_TRUE(key_exists());
   EXPECT_EQ(settings::read_settings(settings::win32::RegistryStore(key)), wanted);

@@ -13,12 +13,12 @@ namespace keyrelay::testing {
 namespace {
 
 using settings::Settings;
-using settings::TypingMode;
+using settings::Typing;
 
 // One setting changed away from its default, for each setting and each value it offers.
 std::vector<Settings> one_change_each() {
   std::vector<Settings> all;
-  for (TypingMode mode : {TypingMode::CharactersOnly, TypingMode::KeysOnly}) {
+  for (Typing mode : {Typing::CharactersOnly, Typing::KeysOnly}) {
     all.push_back(Settings{.typing_mode = mode});
   }
   for (int delay : settings::kKeyDelaysMs) all.push_back(Settings{.key_delay_ms = delay});
@@ -44,7 +44,7 @@ TEST(SettingsTest, EveryOfferedValueIsWrittenAndReadBack) {
 }
 
 TEST(SettingsTest, AllSettingsTogetherRoundTrip) {
-  const Settings all{TypingMode::KeysOnly, 100, 200, 1500, true, true};
+  const Settings all{Typing::KeysOnly, 100, 200, 1500, true, true};
   FakeSettingsStore store;
   EXPECT_TRUE(settings::write_changes(Settings{}, all, store).empty());
   EXPECT_EQ(store.writes.size(), 6u);
@@ -62,13 +62,13 @@ TEST(SettingsTest, AValueThatIsNotOfferedReadsAsItsDefaultAndLeavesTheOthers) {
       {"SizePercent", 250},     {"HoverMs", 250},           {"HoverMs", 0x80000000},
       {"AlwaysOnTop", 2},       {"LiteralReserved", 7},     {"LiteralReserved", 0xFFFFFFFF},
   };
-  const Settings others{TypingMode::CharactersOnly, 30, 150, 1000, true, true};
+  const Settings others{Typing::CharactersOnly, 30, 150, 1000, true, true};
   for (const Case& c : cases) {
     FakeSettingsStore store;
     ASSERT_TRUE(settings::write_changes(Settings{}, others, store).empty());
     store.values[c.name] = c.value;
     Settings expected = others;
-    if (c.name == "TypingMode") expected.typing_mode = TypingMode::Automatic;
+    if (c.name == "TypingMode") expected.typing_mode = Typing::Automatic;
     if (c.name == "KeyDelayMs") expected.key_delay_ms = 0;
     if (c.name == "SizePercent") expected.size_percent = 100;
     if (c.name == "HoverMs") expected.hover_ms = 0;
@@ -79,7 +79,7 @@ TEST(SettingsTest, AValueThatIsNotOfferedReadsAsItsDefaultAndLeavesTheOthers) {
 }
 
 TEST(SettingsTest, AValueOfTheWrongTypeOrMissingReadsAsItsDefault) {
-  const Settings others{TypingMode::KeysOnly, 10, 125, 2000, true, true};
+  const Settings others{Typing::KeysOnly, 10, 125, 2000, true, true};
   for (std::string_view name : settings::kValueNames) {
     for (bool missing : {false, true}) {
       FakeSettingsStore store;
@@ -101,7 +101,7 @@ TEST(SettingsTest, AValueOfTheWrongTypeOrMissingReadsAsItsDefault) {
 }
 
 TEST(SettingsTest, OnlyTheChangedValueIsWritten) {
-  const Settings before{TypingMode::CharactersOnly, 30, 150, 1000, false, true};
+  const Settings before{Typing::CharactersOnly, 30, 150, 1000, false, true};
   FakeSettingsStore store;
   Settings after = before;
   EXPECT_TRUE(settings::write_changes(before, after, store).empty());

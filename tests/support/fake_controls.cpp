@@ -27,11 +27,17 @@ void FakeListBox::clear() {
 
 int FakeListBox::add(TextView display_text) {
   if (updating == 0) ++adds_while_not_updating;
+  if (capacity && count() >= *capacity) return -1;
   entries.push_back({Text(display_text), 0});
   return count() - 1;
 }
 
 void FakeListBox::set_value(int index, std::int32_t value) {
+  // As LB_SETITEMDATA does: -1 gives every entry the value.
+  if (index == -1) {
+    for (Entry& entry : entries) entry.value = value;
+    return;
+  }
   entries.at(static_cast<std::size_t>(index)).value = value;
 }
 

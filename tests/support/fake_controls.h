@@ -2,6 +2,7 @@
 // In-memory controls that behave like the real ones as far as the handlers can tell.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class FakeListBox : public ListBox {
   std::function<void()> on_selection_change;
   int updating = 0;
   int adds_while_not_updating = 0;
+  // Set: the list holds no more than this many entries, and add answers LB_ERR (-1) beyond.
+  std::optional<int> capacity;
 
  private:
   int selected_ = -1;

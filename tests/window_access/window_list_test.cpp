@@ -78,6 +78,20 @@ TEST_F(WindowListTest, RefreshReplacesTheOldEntriesAndIsNotRedrawnEntryByEntry) 
   EXPECT_EQ(f.lstWindow.updating, 0) << "every begin_update has its end_update";
 }
 
+TEST_F(WindowListTest, AnEntryTheListCannotHoldIsLeftOutAndRetargetsNoOther) {
+  const WindowHandle third = desktop.create({.title = u"third"});
+  const WindowHandle second = desktop.create({.title = u"second"});
+  const WindowHandle first = desktop.create({.title = u"first"});
+  const WindowHandle top = desktop.create({.title = u"top"});
+  f.lstWindow.capacity = 2;
+
+  f.form.cmdListWindows_Click();
+
+  EXPECT_EQ(texts(), (std::vector<Text>{u"top", u"first"}));
+  EXPECT_EQ(values(), (std::vector<WindowHandle>{top, first}))
+      << "the windows that found no room (" << second << ", " << third << ") name no entry";
+}
+
 TEST_F(WindowListTest, LoadResetsTheComposerThenFillsTheList) {
   const WindowHandle only = desktop.create({.title = u"only"});
   f.form.Form_Load();

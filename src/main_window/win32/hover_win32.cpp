@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/owners.h"
+
 namespace keyrelay::main_window::win32 {
 namespace {
 
@@ -99,10 +101,9 @@ void HoverWin32::draw_bar(HWND button, int permille) const {
   RECT bar{client.left + 2, client.bottom - 2 - height, client.left + 2, client.bottom - 2};
   bar.right = bar.left + MulDiv(inner_width, std::min(permille, 1000), 1000);
   if (bar.right <= bar.left) return;
-  HDC dc = GetDC(button);
-  if (dc == nullptr) return;
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
-  ReleaseDC(button, dc);
+  const platform::win32::WindowDC dc(button);
+  if (dc.get() == nullptr) return;
+  FillRect(dc.get(), &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
 }
 
 LRESULT CALLBACK HoverWin32::button_proc(HWND button, UINT message, WPARAM wparam, LPARAM lparam,

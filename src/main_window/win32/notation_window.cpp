@@ -9,6 +9,9 @@
 namespace keyrelay::main_window::win32 {
 namespace {
 
+using platform::win32::OwnedWindow;
+using platform::win32::Win32Error;
+
 constexpr wchar_t kClassName[] = L"keyrelay.Notation";
 // Client size at 96 DPI: the whole text in the message font, without scrolling, and narrow
 // enough to stand beside the main window on a 1280-pixel screen.
@@ -36,12 +39,12 @@ NotationWindow::~NotationWindow() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
-bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
+std::optional<Win32Error> NotationWindow::show(HWND owner, HFONT font, int dpi) {
   if (hwnd_ != nullptr) {
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd_);
     SetFocus(text_);
-    return true;
+    return std::nullopt;
   }
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
@@ -53,7 +56,7 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
-    if (RegisterClassExW(&window_class) == 0) return false;
+    if (RegisterClassExW(&window_class) == 0) return Win32Error::last(L"RegisterClassExW");
   }
 
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
@@ -72,18 +75,18 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
       {owner_rect.left, owner_rect.top, owner_rect.right, owner_rect.bottom},
       frame.right - frame.left, frame.bottom - frame.top,
       {work.left, work.top, work.right, work.bottom}, MulDiv(8, dpi, 96));
-  HWND hwnd = CreateWindowExW(0, kClassName, kNotationTitle, style, place.left, place.top,
-                              place.width(), place.height(), owner, nullptr, instance, this);
-  if (hwnd == nullptr) return false;
+  // Owned until it is complete: a window without its text box goes again, after the error of
+  // the call that failed has been read (the DestroyWindow sets one of its own).
+  OwnedWindow made(CreateWindowExW(0, kClassName, kNotationTitle, style, place.left, place.top,
+                                   place.width(), place.height(), owner, nullptr, instance, this));
+  if (!made) return Win32Error::last(L"CreateWindowExW");
+  const HWND hwnd = made.get();
 
   text_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                               ES_AUTOVSCROLL,
                           0, 0, 0, 0, hwnd, nullptr, instance, nullptr);
-  if (text_ == nullptr) {
-    DestroyWindow(hwnd);
-    return false;
-  }
+  if (text_ == nullptr) return Win32Error::last(L"CreateWindowExW");
   font_.reset(copy_font(font));
   if (font_) SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   // Tab stops close enough that the reserved characters' explanations read as one column.
@@ -105,7 +108,8 @@ bool NotationWindow::show(HWND owner, HFONT font, int dpi) {
   SetActiveWindow(hwnd);
   SetFocus(text_);
   SendMessageW(text_, EM_SETSEL, 0, 0);
-  return true;
+  made.release();  // from here on the window goes when the user closes it, or with this
+  return std::nullopt;
 }
 
 LRESULT CALLBACK NotationWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

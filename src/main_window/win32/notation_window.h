@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "platform/win32/error.h"
 #include "platform/win32/owners.h"
 
 namespace keyrelay::main_window::win32 {
@@ -18,10 +21,10 @@ class NotationWindow {
   NotationWindow(const NotationWindow&) = delete;
   NotationWindow& operator=(const NotationWindow&) = delete;
 
-  // Opens the window beside `owner`, or brings it to the front if it is open; false if it
-  // cannot be made. It shows its text in a copy of `font`, and `dpi` sizes it, so it is as
-  // large as the main window.
-  bool show(HWND owner, HFONT font, int dpi);
+  // Opens the window beside `owner`, or brings it to the front if it is open; the failed call
+  // when it cannot be made. It shows its text in a copy of `font`, and `dpi` sizes it, so it is
+  // as large as the main window.
+  std::optional<platform::win32::Win32Error> show(HWND owner, HFONT font, int dpi);
   // The window while it is open, nullptr otherwise.
   HWND hwnd() const { return hwnd_; }
 

@@ -10,11 +10,6 @@ namespace {
 
 using platform::win32::to_wide;
 
-bool in_radio_group(const MenuItem& item) {
-  return item.option == Option::TypingMode || item.option == Option::KeyDelay ||
-         item.option == Option::Size || item.option == Option::Hover;
-}
-
 void add_items(HMENU menu) {
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   for (const MenuItem& item : menu_items()) {
@@ -26,8 +21,7 @@ void add_items(HMENU menu) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-    // A group's items show their check as a dot, as one choice among several.
-    info.fType = MFT_STRING | (in_radio_group(item) ? MFT_RADIOCHECK : 0);
+    info.fType = MFT_STRING | (item.in_group() ? MFT_RADIOCHECK : 0);
     info.wID = static_cast<UINT>(item.id);
     info.dwTypeData = label.data();
     InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &info);
@@ -64,9 +58,9 @@ void WindowMenu::apply_literal_reserved(bool on) { window_.form().set_literal_re
 void WindowMenu::show_notation() {
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(window_.control("Text1"), WM_GETFONT, 0, 0));
   const int dpi = MulDiv(window_.dpi(), current().size_percent, 100);
-  if (!notation_.show(window_.hwnd(), font, dpi)) {
-    MessageBoxNotifier(window_.hwnd()).show_problem(
-        platform::win32::Win32Error::last(L"Opening the keystroke notation window").text());
+  if (const auto failed = notation_.show(window_.hwnd(), font, dpi)) {
+    show_problem(
+        platform::win32::Win32Error(L"Opening the keystroke notation window", failed->code()).text());
   }
 }
 
@@ -80,6 +74,8 @@ void WindowMenu::show_checks(const settings::Settings& current) {
   }
 }
 
-void WindowMenu::show_problem(TextView message) { MessageBoxNotifier(window_.hwnd()).show_problem(message); }
+void WindowMenu::show_problem(TextView message) {
+  MessageBoxNotifier(window_.hwnd()).show_problem(message);
+}
 
 }  // namespace keyrelay::main_window::win32

@@ -1,6 +1,7 @@
 #pragma once
 // Scoped owners for the handles the program holds: each gives its handle back on every path
-// out, so no early return can leak a window, a font, a screen DC, memory or an open clipboard.
+// out, so no early return can leak a window, a font, a screen DC, memory, a registry key or an open
+// clipboard.
 
 #include <windows.h>
 
@@ -55,25 +56,36 @@ struct GlobalMemoryTraits {
 struct KernelHandleTraits {
   static void free(HANDLE handle) { CloseHandle(handle); }
 };
+struct RegistryKeyTraits {
+  static void free(HKEY key) { RegCloseKey(key); }
+};
 
 using OwnedWindow = Owned<HWND, WindowTraits>;
 using OwnedFont = Owned<HFONT, FontTraits>;
 using OwnedGlobalMemory = Owned<HGLOBAL, GlobalMemoryTraits>;
 using OwnedKernelHandle = Owned<HANDLE, KernelHandleTraits>;
+using OwnedRegistryKey = Owned<HKEY, RegistryKeyTraits>;
 
-// The screen's device context, for reading its capabilities.
-class ScreenDC {
+// A window's device context, for drawing on it outside its paint; null when none is to be had.
+class WindowDC {
  public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() {
-    if (dc_ != nullptr) ReleaseDC(nullptr, dc_);
+  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDC() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
   }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
   HDC get() const { return dc_; }
 
  private:
+  HWND window_;
   HDC dc_;
+};
+
+// The screen's device context, for reading its capabilities.
+class ScreenDC : public WindowDC {
+ public:
+  ScreenDC() : WindowDC(nullptr) {}
 };
 
 // The clipboard, open from a successful OpenClipboard until the scope ends.

@@ -1,26 +1,17 @@
 #include "settings/win32/registry_store.h"
 
 #include "platform/win32/error.h"
+#include "platform/win32/owners.h"
+#include "platform/win32/wide_text.h"
 
 namespace keyrelay::settings::win32 {
 namespace {
 
-class OpenKey {
- public:
-  OpenKey() = default;
-  ~OpenKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
+using platform::win32::OwnedRegistryKey;
+using platform::win32::to_wide;
 
- private:
-  HKEY key_ = nullptr;
-};
-
-std::wstring wide_name(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// The names are ASCII, so the UTF-8 reading of them is the names themselves.
+std::wstring wide_name(std::string_view name) { return to_wide(to_text(name)); }
 
 // The registry calls return their error rather than setting the thread's last error.
 Text failure(const wchar_t* call, LSTATUS status) {
@@ -30,11 +21,12 @@ Text failure(const wchar_t* call, LSTATUS status) {
 }  // namespace
 
 std::optional<std::uint32_t> RegistryStore::read(std::string_view name) const {
-  OpenKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_QUERY_VALUE, key.out()) !=
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
+  const OwnedRegistryKey key(opened);
   DWORD type = REG_NONE;
   DWORD value = 0;
   DWORD size = sizeof(value);
@@ -46,11 +38,12 @@ std::optional<std::uint32_t> RegistryStore::read(std::string_view name) const {
 }
 
 Text RegistryStore::write(std::string_view name, std::uint32_t value) {
-  OpenKey key;
+  HKEY opened = nullptr;
   const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr,
                                           REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                          key.out(), nullptr);
+                                          &opened, nullptr);
   if (created != ERROR_SUCCESS) return failure(L"RegCreateKeyExW", created);
+  const OwnedRegistryKey key(opened);
   const DWORD data = value;
   const LSTATUS set = RegSetValueExW(key.get(), wide_name(name).c_str(), 0, REG_DWORD,
                                      reinterpret_cast<const BYTE*>(&data), sizeof(data));

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/settings.h"
 
