@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +34,20 @@ std::wstring content_of(HWND control) {
   return std::wstring(buffer, copied);
 }
 std::string narrow(const std::wstring& text) { return to_utf8(platform::win32::from_wide(text)); }
+
+// The target's events [first, last) one a line, with the modifiers held at each key press.
+std::string describe(const std::vector<TargetEvent>& events, std::size_t first, std::size_t last) {
+  static constexpr const char* kKinds[] = {"CHAR", "SYSCHAR", "KEY", "UP"};
+  std::string lines;
+  for (std::size_t i = first; i < last && i < events.size(); ++i) {
+    const TargetEvent& e = events[i];
+    char line[64];
+    std::snprintf(line, sizeof line, "  %s %04x %s%s%s @%lu\n", kKinds[static_cast<int>(e.kind)],
+                  e.value, e.shift ? "S" : "-", e.ctrl ? "C" : "-", e.alt ? "A" : "-", e.time_ms);
+    lines += line;
+  }
+  return lines;
+}
 
 class FaultsWin32Test : public ::testing::Test {
  public:
@@ -318,8 +333,15 @@ TEST_F(FaultsWin32Test, AThousandSendsAndRefreshesLeaveNoKeyDownAndNoObjectsBehi
   EXPECT_TRUE(target_->wait_for_chars(kTyping * 3, 60000)) << target_->char_count();
   target_->wait_until_quiet(300);
   std::map<unsigned, int> chars;
-  for (const TargetEvent& e : target_->events()) {
-    if (e.kind == TargetEvent::Kind::Char || e.kind == TargetEvent::Kind::SysChar) ++chars[e.value];
+  const std::vector<TargetEvent>& events = target_->events();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const TargetEvent& e = events[i];
+    if (e.kind != TargetEvent::Kind::Char && e.kind != TargetEvent::Kind::SysChar) continue;
+    ++chars[e.value];
+    if (e.value != 'A' && e.value != 0x02 && e.value != 'c' && e.value != 'd') {
+      ADD_FAILURE() << "unexpected character " << e.value << "; the events before it:\n"
+                    << describe(events, i >= 12 ? i - 12 : 0, i + 1);
+    }
   }
   EXPECT_EQ(chars['A'], kTyping);
   EXPECT_EQ(chars[0x02], kTyping);
