@@ -359,6 +359,16 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
     }
     services.keys.wait(kForegroundPollMs);
   }
+  // The foreground can change a moment before the target's thread has taken the focus and
+  // caught up with its activation; keys sent in between can reach it with a modifier already
+  // let go again (Wine resyncs the modifiers when the focus arrives). So the send waits for
+  // the focus and for the target to answer once more. A program that keeps no focus window
+  // is still typed into after the wait, as before.
+  for (int waited = 0; !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
+       waited += kForegroundPollMs) {
+    services.keys.wait(kForegroundPollMs);
+  }
+  services.windows.responds(handle);
 
   Typist typist(services, handle, expansion, options,
                 notation.strokes.empty() ? 0 : notation.strokes.front().position);

@@ -59,6 +59,10 @@ class WindowSystem {
   virtual bool responds(WindowHandle window) = 0;
   virtual WindowHandle root_of(WindowHandle window) = 0;  // its top-level window; 0 if none
   virtual WindowHandle foreground_window() = 0;
+  // Whether the keyboard focus of the window's thread lies inside the window's top-level
+  // window: keys typed now would reach it. A window can be the foreground window a moment
+  // before its thread has taken the focus.
+  virtual bool has_focus_within(WindowHandle window) = 0;
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;

@@ -117,6 +117,24 @@ TEST_F(SendTest, WaitsBrieflyForATargetThatComesToTheFrontLate) {
   EXPECT_EQ(keys.accepted.size(), 2u);
 }
 
+TEST_F(SendTest, TypesOnceTheTargetsThreadHasTakenTheFocusOrAfterTheSameWait) {
+  for (const int focus_after : {100, -1}) {  // -1: the focus never comes
+    SCOPED_TRACE(focus_after);
+    keys.accepted.clear();
+    keys.waited_ms = 0;
+    desktop.set_foreground_window(0);
+    desktop.window(target).focus_late = true;
+    keys.on_wait = [&](int waited) {
+      EXPECT_TRUE(keys.accepted.empty()) << "typed before the focus was there";
+      if (focus_after >= 0 && waited >= focus_after) desktop.window(target).focus_late = false;
+    };
+    send(decimal(target), u"x");
+    EXPECT_TRUE(notifier.messages.empty()) << message();
+    EXPECT_EQ(keys.waited_ms, focus_after >= 0 ? focus_after : delivery::kForegroundWaitMs);
+    EXPECT_EQ(keys.accepted.size(), 2u);
+  }
+}
+
 struct Refusal {
   const char* name;
   std::function<void(SendTest&, Text& handle_box, Text& text)> arrange;

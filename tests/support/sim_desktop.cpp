@@ -343,6 +343,13 @@ std::int32_t SimDesktop::request_close(WindowHandle handle) {
   return 0;
 }
 
+bool SimDesktop::has_focus_within(WindowHandle handle) {
+  // The simulated threads take the focus together with the activation, unless told otherwise.
+  log("has_focus_within", handle);
+  if (foreground_ == 0 || foreground_ != top_level_of(handle)) return false;
+  return !window(foreground_).focus_late;
+}
+
 bool SimDesktop::responds(WindowHandle handle) {
   log("responds", handle);
   const SimWindow* found = find(handle);

@@ -87,6 +87,9 @@ class SimDesktop : public WindowSystem {
     std::int32_t close_answer = 0;
     // Its thread has stopped answering messages: responds() is false.
     bool hung = false;
+    // Its thread has not taken the keyboard focus yet although it may be in front:
+    // has_focus_within() is false until a test clears this.
+    bool focus_late = false;
     bool enabled = true;
     // The window that owns this top-level window (a dialog's owner); 0 for none.
     WindowHandle owner = 0;
@@ -175,6 +178,7 @@ class SimDesktop : public WindowSystem {
   WindowHandle root_of(WindowHandle window) override;
   WindowHandle foreground_window() override;
   bool set_foreground(WindowHandle window) override;
+  bool has_focus_within(WindowHandle window) override;
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
   bool is_enabled(WindowHandle window) override;

@@ -132,6 +132,16 @@ class User32WindowSystem : public WindowSystem {
 
   WindowHandle foreground_window() override { return from_hwnd(GetForegroundWindow()); }
 
+  bool has_focus_within(WindowHandle window) override {
+    const HWND hwnd = to_hwnd(window);
+    const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+    if (thread == 0) return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return false;
+    return GetAncestor(info.hwndFocus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT);
+  }
+
   bool set_foreground(WindowHandle window) override {
     return SetForegroundWindow(to_hwnd(window)) != FALSE;
   }
