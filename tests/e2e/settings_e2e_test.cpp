@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -200,11 +201,24 @@ class SettingsE2eTest : public ::testing::Test {
   const Keyrelay& app() const { return *app_; }
 
   // Alt+Space, as a person opens the window menu from the keyboard; the menu's popup.
+  // Under load Wine can hand keyrelay the display's focus after its thread has taken the
+  // focus; the modifier resync at that moment lets go of Alt before Space arrives, and the
+  // chord is lost. A person whose menu did not open presses it again.
   HWND open_menu() {
-    if (GetForegroundWindow() != app().form() && !app().bring_to_front()) return nullptr;
-    press_chord(VK_MENU, VK_SPACE);
     HWND popup = nullptr;
-    wait_until([&] { return (popup = open_menu_of(app().form())) != nullptr; });
+    for (int attempt = 0; attempt < 3 && popup == nullptr; ++attempt) {
+      if (GetForegroundWindow() != app().form() && !app().bring_to_front()) return nullptr;
+      press_chord(VK_MENU, VK_SPACE);
+      wait_until([&] { return (popup = open_menu_of(app().form())) != nullptr; }, 3000);
+    }
+    if (popup == nullptr) {
+      const HWND front = GetForegroundWindow();
+      const HWND focus = focus_in_thread_of(app().form());
+      ADD_FAILURE() << "the window menu did not open; in front: " << narrow(class_of(front))
+                    << " \"" << narrow(text_of(front)) << "\" (keyrelay's: " << (front == app().form())
+                    << "), focus: " << narrow(class_of(focus)) << ", Text1: \""
+                    << narrow(app().text("Text1")) << "\"";
+    }
     return popup;
   }
 
@@ -238,17 +252,28 @@ class SettingsE2eTest : public ::testing::Test {
 
   // The window menu's check marks, read with the menu open; it is closed again with Escape.
   std::vector<bool> checks_shown() {
-    HWND popup = open_menu();
-    if (popup == nullptr) return {};
-    // The popup may show before it is drawn: read it until two readings agree.
-    std::vector<bool> checks, before;
-    wait_until([&] {
-      before = std::exchange(checks, menu_checks(popup));
-      return checks.size() == kItemCount && checks == before;
-    });
-    press_key(VK_ESCAPE);
-    press_key(VK_ESCAPE);
-    wait_until([&] { return open_menu_of(app().form()) == nullptr; });
+    std::vector<bool> checks;
+    // Under load a lost Space can leave Wine in menu mode with an empty popup, which no
+    // reading makes into the menu: closed, and opened again.
+    for (int attempt = 0; attempt < 3 && checks.size() != kItemCount; ++attempt) {
+      HWND popup = open_menu();
+      if (popup == nullptr) return {};
+      // The popup may show before it is drawn: read it until two readings agree.
+      std::vector<bool> before;
+      wait_until([&] {
+        before = std::exchange(checks, menu_checks(popup));
+        return checks.size() == kItemCount && checks == before;
+      }, 4000);
+      if (checks.size() != kItemCount) {
+        RECT rect{};
+        GetWindowRect(popup, &rect);
+        std::printf("the window menu read as %zu checks; its popup at %ld,%ld-%ld,%ld\n",
+                    checks.size(), rect.left, rect.top, rect.right, rect.bottom);
+      }
+      press_key(VK_ESCAPE);
+      press_key(VK_ESCAPE);
+      wait_until([&] { return open_menu_of(app().form()) == nullptr; });
+    }
     return checks;
   }
 
@@ -478,13 +503,24 @@ TEST_F(SettingsE2eTest, HoverToPressComposesByRestingThePointerAndASweepTypesNot
     rect.bottom = rect.top + (rect.bottom - rect.top) / 2;
     return screen_picture(rect).brightness;
   };
+  // SHIFT as it looks released, read until two readings agree (the window may still paint).
+  // Each rest on SHIFT starts from that look: a SHIFT still drawn pushed in from before the
+  // last letter consumed it would seem to change as soon as the repaint comes.
+  HWND shift = app().control("Command" + std::to_string(key::kShift));
+  std::vector<int> released = upper_half(shift), reading;
+  wait_until([&] {
+    reading = std::exchange(released, upper_half(shift));
+    return released == reading;
+  });
   for (int command : {key::kShift, key::letter('H'), key::kShift, key::letter('I')}) {
     HWND key = app().control("Command" + std::to_string(command));
     const std::wstring text = app().composed();
-    const std::vector<int> look = upper_half(key);
+    if (command == key::kShift) {
+      ASSERT_TRUE(wait_until([&] { return upper_half(key) == released; })) << "SHIFT stays in";
+    }
     move_pointer_to(centre_of(key));
     if (command == key::kShift) {
-      ASSERT_TRUE(wait_until([&] { return upper_half(key) != look; })) << "SHIFT not pressed";
+      ASSERT_TRUE(wait_until([&] { return upper_half(key) != released; })) << "SHIFT not pressed";
     } else {
       ASSERT_TRUE(wait_until([&] { return app().composed() != text; })) << command;
     }
