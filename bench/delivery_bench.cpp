@@ -49,7 +49,7 @@ int main() {
     text += u"\r\n";
     expected.push_back(L'\r');
   }
-  const Text handle_text = to_text(std::to_string(window_access::win32::from_hwnd(target->window())));
+  const Text handle_text = decimal(window_access::win32::from_hwnd(target->window()));
 
   // The baseline's events: exactly what the send types, in one batch.
   const delivery::Notation notation = delivery::parse_notation(text);

@@ -39,7 +39,7 @@ class GermanLayoutWin32Test : public ::testing::Test {
  public:
   SendResult send(HWND target, const std::wstring& text) {
     Window window(*windows_);
-    const Text handle = to_text(std::to_string(from_hwnd(target)));
+    const Text handle = decimal(from_hwnd(target));
     return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window});
   }
 

@@ -17,8 +17,6 @@ namespace {
 
 using delivery::KeyEvent;
 
-Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
-
 // A desktop with keyrelay's window (and a button of it) in front and Notepad behind it.
 struct SendScene : Form1Fixture {
   SendScene() {
@@ -427,7 +425,6 @@ TEST_F(SendTest, EveryWayOutLeavesNoKeyDownAndCapsLockAsItWas) {
     EXPECT_EQ(s.notifier.messages.empty(), way.outcome == Outcome::Typed) << way.name;
   }
 }
-
 
 TEST_F(SendTest, AWindowThatTakesTheFrontDuringAPauseStopsTheSendWithTheCount) {
   const WindowHandle helper = desktop.create({.title = u"Helper"});

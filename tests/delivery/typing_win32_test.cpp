@@ -104,7 +104,7 @@ class TypingWin32Test : public ::testing::Test {
 
   SendResult send(HWND target, const std::wstring& text, const SendOptions& options = {}) {
     Window window(*windows_);
-    const Text handle = to_text(std::to_string(from_hwnd(target)));
+    const Text handle = decimal(from_hwnd(target));
     return delivery::send_text(handle, from_wide(text), {*windows_, *keys_, window}, nullptr,
                                options);
   }

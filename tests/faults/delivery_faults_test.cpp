@@ -18,8 +18,6 @@ namespace {
 using delivery::KeyEvent;
 using window_access::Window;
 
-Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
-
 // Nothing the accepted events pressed is still down.
 bool nothing_held(const std::vector<KeyEvent>& accepted) {
   return delivery::releases_after(accepted, accepted.size()).empty();

@@ -28,7 +28,6 @@ class WindowListTest : public ::testing::Test {
     for (const auto& entry : f.lstWindow.entries) out.push_back(entry.value);
     return out;
   }
-  static Text decimal(WindowHandle handle) { return to_text(std::to_string(handle)); }
 
   Form1Fixture f;
   SimDesktop& desktop = f.desktop;
