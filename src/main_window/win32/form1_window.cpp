@@ -7,6 +7,7 @@
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_binding.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
@@ -359,13 +360,8 @@ void Form1Window::on_command(int id, int code) {
 }
 
 LRESULT CALLBACK Form1Window::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    // Bind the object to its window before any other message can arrive.
-    self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
+  auto* self = platform::win32::bound_owner<Form1Window>(hwnd, message, lparam);
+  if (message == WM_NCCREATE && self != nullptr) self->hwnd_ = hwnd;
   if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   return self->handle(message, wparam, lparam);
 }

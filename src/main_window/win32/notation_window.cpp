@@ -5,6 +5,7 @@
 #include "main_window/notation_help.h"
 #include "main_window/placement.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_binding.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
@@ -113,12 +114,8 @@ std::optional<Win32Error> NotationWindow::show(HWND owner, HFONT font, int dpi) 
 }
 
 LRESULT CALLBACK NotationWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* self = reinterpret_cast<NotationWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    self = static_cast<NotationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
+  auto* self = platform::win32::bound_owner<NotationWindow>(hwnd, message, lparam);
+  if (message == WM_NCCREATE && self != nullptr) self->hwnd_ = hwnd;
   if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   return self->handle(message, wparam, lparam);
 }
