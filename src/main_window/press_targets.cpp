@@ -34,6 +34,8 @@ std::vector<int> left_to_right(std::vector<const ControlSpec*> entries) {
 
 pressing::PressTargets press_targets() {
   pressing::PressTargets targets;
+  targets.frame_width = 45;  // 3 pixels at 96 DPI and 100 %
+  targets.client_height = layout::kClientHeightTwips;
   std::map<int, std::vector<const ControlSpec*>> rows;  // by top edge
   std::vector<const ControlSpec*> commands;
   int list = 0;

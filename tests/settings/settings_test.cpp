@@ -19,10 +19,12 @@ using settings::OptionKind;
 using settings::OptionRow;
 using settings::Settings;
 
-// Every option that keeps a value away from its default: a choice at its last item, a toggle on.
+// Every option that keeps a value away from its default: a choice at its last item, a toggle on;
+// of two options that exclude each other, the one the other row names.
 Settings all_changed() {
   Settings all;
   for (const OptionRow& row : settings::options()) {
+    if (row.excludes) continue;
     if (row.kind == OptionKind::Choice) all.set(row.key, row.items().back().value);
     if (row.kind == OptionKind::Toggle) all.set(row.key, 1);
   }

@@ -53,12 +53,18 @@ class Form1Window {
   // monitor's work area. Other values are ignored.
   void set_size_percent(int percent);
   int size_percent() const { return size_percent_; }
-  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out
-  // by `press_modes` (pressing/win32), which the program attaches once the window exists.
+  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out,
+  // as scanning is, by `press_modes` (pressing/win32), which the program attaches once the
+  // window exists.
   void set_hover_ms(int period_ms) {
     if (press_modes != nullptr) press_modes->set_hover_ms(period_ms);
   }
   int hover_ms() const { return press_modes != nullptr ? press_modes->hover_ms() : 0; }
+  // Scanning with one switch, the highlight moving every `step_ms`; 0 turns this off.
+  void set_scan_ms(int step_ms) {
+    if (press_modes != nullptr) press_modes->set_scan_ms(step_ms);
+  }
+  int scan_ms() const { return press_modes != nullptr ? press_modes->scan_ms() : 0; }
   pressing::PressModes* press_modes = nullptr;
 
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
