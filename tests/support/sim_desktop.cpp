@@ -403,6 +403,12 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
+std::optional<Text> SimDesktop::program_file(WindowHandle handle) {
+  log("program_file", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->program : std::nullopt;
+}
+
 bool SimDesktop::is_enabled(WindowHandle handle) {
   log("is_enabled", handle);
   const SimWindow* target = find(handle);
