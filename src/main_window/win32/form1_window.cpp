@@ -119,6 +119,23 @@ ControlClass control_class(const layout::ControlSpec& entry) {
   return {WC_STATICW, child, 0};
 }
 
+// A mouse button or key going down: the start of a new click, whatever it lands on.
+bool is_input_down(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A control's box in the client area at `dpi`.
 RECT placement(const layout::ControlSpec& entry, int dpi) {
   const layout::PixelRect place = layout::pixel_rect(entry, dpi);
@@ -328,6 +345,7 @@ void Form1Window::show(int show_command) {
 
 bool Form1Window::pre_translate(MSG& message) {
   if (!owns(message.hwnd)) return false;
+  if (is_input_down(message.message)) clicks_.input_down();
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
@@ -351,7 +369,11 @@ bool Form1Window::pre_translate(MSG& message) {
 void Form1Window::on_command(int id, int code) {
   const layout::ControlSpec* entry = layout::find_by_id(id);
   if (entry == nullptr) return;
-  if (entry->kind == layout::ControlKind::Button && code == BN_CLICKED) {
+  if (entry->kind == layout::ControlKind::Button && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
+    // The keys drawn here report the second click of a quick pair as a double click.
+    const auto report = code == BN_DOUBLECLICKED ? ButtonClicks::Report::DoubleClick
+                                                  : ButtonClicks::Report::Click;
+    if (!clicks_.press(id, report)) return;
     if (hover_) hover_->clicked(id);
     press(*entry);
   } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
@@ -94,6 +95,7 @@ class Form1Window {
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
   std::unique_ptr<HoverWin32> hover_;
+  ButtonClicks clicks_;
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

@@ -1,0 +1,26 @@
+#pragma once
+// Which of the buttons' click reports are presses. Every click of a button is one press, however
+// quickly it follows the one before: a button the window draws itself (and a button that asks for
+// notifications) reports the second click of a quick pair as a double click instead of a click,
+// and that report is a press too. Should a system report both for the one click, the click that
+// follows a double click of the same button, with no mouse button or key gone down between them,
+// is that double click's own release and presses nothing.
+
+namespace keyrelay::main_window {
+
+class ButtonClicks {
+ public:
+  enum class Report { Click, DoubleClick };
+
+  // A mouse button or a key went down in the window: what it reports next is a new click.
+  void input_down() { counted_ = kNone; }
+
+  // Whether this report of the button `button` (never 0) is a press to carry out.
+  bool press(int button, Report report);
+
+ private:
+  static constexpr int kNone = 0;
+  int counted_ = kNone;  // the button whose double click pressed for the click under way
+};
+
+}  // namespace keyrelay::main_window
