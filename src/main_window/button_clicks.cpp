@@ -2,14 +2,16 @@
 
 namespace keyrelay::main_window {
 
-bool ButtonClicks::press(int button, Report report) {
+bool ButtonClicks::press(int button, Report report, bool on_release) {
   if (report == Report::DoubleClick) {
     counted_ = button;
     return true;
   }
-  const bool already = counted_ == button;
-  counted_ = kNone;
-  return !already;
+  if (on_release && counted_ == button) {
+    counted_ = kNone;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace keyrelay::main_window
