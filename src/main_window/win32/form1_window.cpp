@@ -186,24 +186,11 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
   self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
-  self.hover_ = std::make_unique<HoverWin32>(
-      hwnd,
-      [&self](int id) {
-        if (const layout::ControlSpec* entry = layout::find_by_id(id)) self.press(*entry);
-      },
-      [](int id) {
-        const layout::ControlSpec* entry = layout::find_by_id(id);
-        return entry != nullptr && entry->kind == layout::ControlKind::Button;
-      });
-  for (const layout::ControlSpec& entry : layout::controls()) {
-    if (entry.kind == layout::ControlKind::Button) self.hover_->watch(self.control(entry.name));
-  }
   self.form_->Form_Load();
   return window;
 }
 
 Form1Window::~Form1Window() {
-  hover_.reset();
   if (hwnd_ != nullptr) {
     quit_on_close = false;
     DestroyWindow(hwnd_);
@@ -283,10 +270,6 @@ void Form1Window::set_size_percent(int percent) {
   apply_dpi(dpi_);
 }
 
-void Form1Window::set_hover_ms(int period_ms) {
-  if (hover_) hover_->set_period(period_ms);
-}
-
 void Form1Window::press(const layout::ControlSpec& entry) {
   form_->click(entry);
   // CAPS and SHIFT show their state: repaint them when it changed.
@@ -352,7 +335,6 @@ void Form1Window::on_command(int id, int code) {
   const layout::ControlSpec* entry = layout::find_by_id(id);
   if (entry == nullptr) return;
   if (entry->kind == layout::ControlKind::Button && code == BN_CLICKED) {
-    if (hover_) hover_->clicked(id);
     press(*entry);
   } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
     form_->lstWindow_Click();
@@ -386,12 +368,6 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, needed.bottom - needed.top);
       return 0;
     }
-    case WM_TIMER:
-      if (wparam == HoverWin32::kTimerId && hover_) {
-        hover_->tick();
-        return 0;
-      }
-      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_ACTIVATE:
       // Keep the focused control across switches to other programs, as a dialog does.
       if (LOWORD(wparam) == WA_INACTIVE) {
