@@ -8,7 +8,9 @@
 #include "delivery/win32/key_sink_win32.h"
 #include "main_window/win32/form1_window.h"
 #include "main_window/win32/window_menu.h"
+#include "main_window/press_targets.h"
 #include "platform/win32/error.h"
+#include "pressing/win32/pressing_win32.h"
 #include "settings/win32/registry_store.h"
 #include "window_access/win32/window_system_win32.h"
 
@@ -28,6 +30,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     MessageBoxW(nullptr, problem.c_str(), L"keyrelay", MB_OK | MB_ICONERROR);
     return 1;
   }
+  kr::pressing::win32::PressingWin32 pressing(window->hwnd(), kr::main_window::press_targets());
+  window->press_modes = &pressing;
   kr::settings::win32::RegistryStore settings;
   // Before the window shows, so it opens at its stored size and place in the Z order.
   kr::main_window::win32::WindowMenu menu(*window, settings);

@@ -1,37 +1,11 @@
 #include "delivery/notation.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/message.h"
 
 namespace keyrelay::delivery {
 namespace {
-
-constexpr std::array kKeyNames{
-    KeyName{"BACKSPACE", Key::Backspace}, KeyName{"BS", Key::Backspace},
-    KeyName{"BKSP", Key::Backspace},      KeyName{"BREAK", Key::Break},
-    KeyName{"CAPSLOCK", Key::CapsLock},   KeyName{"DELETE", Key::Delete},
-    KeyName{"DEL", Key::Delete},          KeyName{"DOWN", Key::Down},
-    KeyName{"END", Key::End},             KeyName{"ENTER", Key::Enter},
-    KeyName{"ESC", Key::Escape},          KeyName{"HELP", Key::Help},
-    KeyName{"HOME", Key::Home},           KeyName{"INSERT", Key::Insert},
-    KeyName{"INS", Key::Insert},          KeyName{"LEFT", Key::Left},
-    KeyName{"NUMLOCK", Key::NumLock},     KeyName{"PGDN", Key::PageDown},
-    KeyName{"PGUP", Key::PageUp},         KeyName{"PRTSC", Key::PrintScreen},
-    KeyName{"RIGHT", Key::Right},         KeyName{"SCROLLLOCK", Key::ScrollLock},
-    KeyName{"TAB", Key::Tab},             KeyName{"UP", Key::Up},
-    KeyName{"F1", Key::F1},               KeyName{"F2", Key::F2},
-    KeyName{"F3", Key::F3},               KeyName{"F4", Key::F4},
-    KeyName{"F5", Key::F5},               KeyName{"F6", Key::F6},
-    KeyName{"F7", Key::F7},               KeyName{"F8", Key::F8},
-    KeyName{"F9", Key::F9},               KeyName{"F10", Key::F10},
-    KeyName{"F11", Key::F11},             KeyName{"F12", Key::F12},
-    KeyName{"F13", Key::F13},             KeyName{"F14", Key::F14},
-    KeyName{"F15", Key::F15},             KeyName{"F16", Key::F16},
-    KeyName{"ADD", Key::Add},             KeyName{"SUBTRACT", Key::Subtract},
-    KeyName{"MULTIPLY", Key::Multiply},   KeyName{"DIVIDE", Key::Divide},
-};
 
 struct Character {
   char32_t value;
@@ -51,7 +25,7 @@ std::vector<Character> characters_of(TextView text) {
 void append_code_point(Text& out, char32_t c) { out += utf16_of(c); }
 
 std::optional<Key> find_key_name(const std::vector<Character>& name) {
-  for (const KeyName& entry : kKeyNames) {
+  for (const KeyName& entry : key_names()) {
     if (entry.name.size() != name.size()) continue;
     bool same = true;
     for (std::size_t k = 0; k < name.size() && same; ++k) {
@@ -288,8 +262,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::span<const KeyName> key_names() { return kKeyNames; }
 
 Notation parse_notation(TextView text) { return Parser(text).run(); }
 
