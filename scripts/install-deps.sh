@@ -28,6 +28,8 @@ need_file /usr/include/gmock/gmock.h libgmock-dev
 # buttons show stray letters ("0 1 r") in place of their symbols.
 need_file /usr/share/wine/fonts/marlett.ttf fonts-wine
 need_cmd clang clang
+# The English word lists by size the dictionary of word suggestions is built from.
+need_file /usr/share/dict/scowl/english-words.10 scowl
 # libFuzzer's runtime, wherever this clang keeps it; the package follows clang's major version.
 need_fuzzer_runtime() {
   if ! command -v clang >/dev/null 2>&1; then

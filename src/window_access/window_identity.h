@@ -5,7 +5,6 @@
 // it has gone.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/types.h"
 
@@ -18,7 +17,7 @@ struct WindowIdentity {
   std::uint32_t process = 0;
   Text class_name;
   Text title;                   // as the list shows it: spaces trimmed from both ends
-  std::optional<Text> program;  // the program's file name; empty when it cannot be read
+  Text program;  // the program's file name; empty when it cannot be read
 };
 
 // The identity of the window `handle` names now.

@@ -27,8 +27,8 @@ Text window_name(const WindowIdentity& identity, WithHandle with_handle) {
     name << "without a title (";
   }
   // What cannot be read is said so, not guessed.
-  if (identity.program) {
-    name << *identity.program;
+  if (!identity.program.empty()) {
+    name << identity.program;
   } else {
     name << "its program cannot be read";
   }

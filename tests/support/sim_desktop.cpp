@@ -403,12 +403,6 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
-std::optional<Text> SimDesktop::program_file(WindowHandle handle) {
-  log("program_file", handle);
-  const SimWindow* target = find(handle);
-  return target != nullptr ? target->program : std::nullopt;
-}
-
 bool SimDesktop::is_enabled(WindowHandle handle) {
   log("is_enabled", handle);
   const SimWindow* target = find(handle);
@@ -434,6 +428,12 @@ WindowHandle SimDesktop::enabled_popup(WindowHandle handle) {
     if (candidate.visible && candidate.enabled && owned_by(popup)) return popup;
   }
   return 0;
+}
+
+Text SimDesktop::program_file(WindowHandle handle) {
+  log("program_file", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->program : Text();
 }
 
 std::optional<std::uint32_t> SimDesktop::integrity_of(WindowHandle handle) {

@@ -30,8 +30,6 @@
 //   dialog that opened a dialog); 0 if none.
 // - integrity_of is the level given to the window (empty: unreadable; also for a stale
 //   handle); own_integrity is the desktop's (medium unless a test sets it).
-// - program_file is the program given to the window (empty: unreadable; also for a stale
-//   handle).
 // - window_from_point gives the deepest visible, not minimised window containing the point,
 //   searched in Z order; the desktop if none.
 // - set_parent with 0 means the desktop; it fails for a new parent that is stale, the window
@@ -97,8 +95,8 @@ class SimDesktop : public WindowSystem {
     WindowHandle owner = 0;
     // The integrity level of its program; empty when it cannot be read.
     std::optional<std::uint32_t> integrity = kMediumLevel;
-    // The file name of its program; empty when it cannot be read.
-    std::optional<Text> program = Text(u"program.exe");
+    // The file name of its program.
+    Text program = u"program.exe";
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -185,7 +183,7 @@ class SimDesktop : public WindowSystem {
   bool has_focus_within(WindowHandle window) override;
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
-  std::optional<Text> program_file(WindowHandle window) override;
+  Text program_file(WindowHandle window) override;
   bool is_enabled(WindowHandle window) override;
   WindowHandle enabled_popup(WindowHandle window) override;
   std::optional<std::uint32_t> integrity_of(WindowHandle window) override;

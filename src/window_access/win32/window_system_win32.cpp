@@ -10,7 +10,6 @@ namespace keyrelay::window_access::win32 {
 namespace {
 
 using platform::win32::as_wide;
-using platform::win32::from_wide;
 using platform::win32::OwnedKernelHandle;
 using platform::win32::to_wide;
 
@@ -155,13 +154,11 @@ class User32WindowSystem : public WindowSystem {
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
 
-  // The least access that reads an image name, granted for most programs at a higher level
-  // too. The full path is the one the process was started from; only its last part is kept.
-  std::optional<Text> program_file(WindowHandle window) override {
+  Text program_file(WindowHandle window) override {
     DWORD id = 0;
-    if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return std::nullopt;
+    if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return {};
     const OwnedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-    if (!process) return std::nullopt;
+    if (!process) return {};
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
       DWORD size = static_cast<DWORD>(path.size());
@@ -169,16 +166,11 @@ class User32WindowSystem : public WindowSystem {
         path.resize(size);
         break;
       }
-      // Paths may be longer than MAX_PATH; the call gives no size, so the buffer grows.
-      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) {
-        return std::nullopt;
-      }
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
       path.resize(path.size() * 2);
     }
-    const std::size_t folder_end = path.find_last_of(L"\\/");
-    const std::wstring file = folder_end == std::wstring::npos ? path : path.substr(folder_end + 1);
-    if (file.empty()) return std::nullopt;
-    return from_wide(file);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return platform::win32::from_wide(slash == std::wstring::npos ? path : path.substr(slash + 1));
   }
 
   bool is_enabled(WindowHandle window) override {
