@@ -77,15 +77,16 @@ ctest_layer() {
   shift 3
   local log=$build/$kind-test.log start=$SECONDS status
   echo "$layer..."
+  # Listed first: any CTest run, even this listing, rewrites LastTest.log.
+  local fixtures
+  fixtures=$(cd "$build/$tree" && ctest -N -L '^fixture$' 2>/dev/null |
+    sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
   rm -f "$build/$tree/Testing/Temporary/LastTest.log"
   (cd "$build/$tree" && ctest -j "$jobs" --output-on-failure --no-label-summary "$@") \
     >"$log" 2>&1 </dev/null
   status=$?
   grep -Ev '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^$|^[0-9]+% tests passed, |^Total Test time ' \
     "$log"
-  local fixtures
-  fixtures=$(cd "$build/$tree" && ctest -N -L '^fixture$' 2>/dev/null |
-    sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
   local passed=0 failed=0 skipped=0 fixture_failed=0 name p f s
   if [ -f "$build/$tree/Testing/Temporary/LastTest.log" ]; then
     while read -r name p f s; do
