@@ -23,6 +23,8 @@ need_cmd make make
 need_cmd i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
 need_cmd i686-w64-mingw32-windres binutils-mingw-w64-i686
 need_file /usr/src/googletest/CMakeLists.txt googletest
+# The English word lists by size the dictionary of word suggestions is built from, in every tree.
+need_file /usr/share/dict/scowl/english-words.10 scowl
 # Running it: 32-bit Wine on a private X display when there is none, and a screenshot.
 need_cmd wine wine
 need_file /usr/lib/wine/wineserver32 wine32:i386

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "delivery/keys.h"
 #include "delivery/layout_table.h"
 #include "delivery/notation.h"
 #include "delivery/send_options.h"
@@ -28,13 +29,6 @@ struct KeyEvent {
   std::uint16_t scan = 0;  // Layout: the key's scan code on the target's layout
 
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
-
-// The modifier keys a user can still be holding when Send is clicked, by side, and a key that
-// no layout assigns: pressed and released between a held Alt or Windows key and its release,
-// so that letting go of them opens neither the target's menu nor the Start menu.
-enum class HeldKey : std::uint16_t {
-  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftWin, RightWin, Mask,
 };
 
 inline KeyEvent unit_event(char16_t unit, bool up) {

@@ -1,37 +1,12 @@
 #include "delivery/notation.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/message.h"
+#include "delivery/reserved.h"
 
 namespace keyrelay::delivery {
 namespace {
-
-constexpr std::array kKeyNames{
-    KeyName{"BACKSPACE", Key::Backspace}, KeyName{"BS", Key::Backspace},
-    KeyName{"BKSP", Key::Backspace},      KeyName{"BREAK", Key::Break},
-    KeyName{"CAPSLOCK", Key::CapsLock},   KeyName{"DELETE", Key::Delete},
-    KeyName{"DEL", Key::Delete},          KeyName{"DOWN", Key::Down},
-    KeyName{"END", Key::End},             KeyName{"ENTER", Key::Enter},
-    KeyName{"ESC", Key::Escape},          KeyName{"HELP", Key::Help},
-    KeyName{"HOME", Key::Home},           KeyName{"INSERT", Key::Insert},
-    KeyName{"INS", Key::Insert},          KeyName{"LEFT", Key::Left},
-    KeyName{"NUMLOCK", Key::NumLock},     KeyName{"PGDN", Key::PageDown},
-    KeyName{"PGUP", Key::PageUp},         KeyName{"PRTSC", Key::PrintScreen},
-    KeyName{"RIGHT", Key::Right},         KeyName{"SCROLLLOCK", Key::ScrollLock},
-    KeyName{"TAB", Key::Tab},             KeyName{"UP", Key::Up},
-    KeyName{"F1", Key::F1},               KeyName{"F2", Key::F2},
-    KeyName{"F3", Key::F3},               KeyName{"F4", Key::F4},
-    KeyName{"F5", Key::F5},               KeyName{"F6", Key::F6},
-    KeyName{"F7", Key::F7},               KeyName{"F8", Key::F8},
-    KeyName{"F9", Key::F9},               KeyName{"F10", Key::F10},
-    KeyName{"F11", Key::F11},             KeyName{"F12", Key::F12},
-    KeyName{"F13", Key::F13},             KeyName{"F14", Key::F14},
-    KeyName{"F15", Key::F15},             KeyName{"F16", Key::F16},
-    KeyName{"ADD", Key::Add},             KeyName{"SUBTRACT", Key::Subtract},
-    KeyName{"MULTIPLY", Key::Multiply},   KeyName{"DIVIDE", Key::Divide},
-};
 
 struct Character {
   char32_t value;
@@ -51,7 +26,7 @@ std::vector<Character> characters_of(TextView text) {
 void append_code_point(Text& out, char32_t c) { out += utf16_of(c); }
 
 std::optional<Key> find_key_name(const std::vector<Character>& name) {
-  for (const KeyName& entry : kKeyNames) {
+  for (const KeyName& entry : key_names()) {
     if (entry.name.size() != name.size()) continue;
     bool same = true;
     for (std::size_t k = 0; k < name.size() && same; ++k) {
@@ -107,15 +82,15 @@ class Parser {
 
   void step() {
     const Character c = chars_[i_];
-    switch (c.value) {
-      case U'+': return hold(kShift, c);
-      case U'^': return hold(kControl, c);
-      case U'%': return hold(kAlt, c);
-      case U'(':
+    switch (reserved(c.value)) {
+      case Reserved::Shift: return hold(kShift, c);
+      case Reserved::Control: return hold(kControl, c);
+      case Reserved::Alt: return hold(kAlt, c);
+      case Reserved::OpenGroup:
         groups_.push_back({static_cast<Modifiers>(held() | pending_), ++last_group_, c.position});
         clear_pending();
         return;
-      case U')':
+      case Reserved::CloseGroup:
         if (pending_ != 0) return modifier_without_key();
         if (groups_.empty()) {
           return fail(c.position, Message() << "Unmatched ) at character " << c.position
@@ -123,16 +98,18 @@ class Parser {
         }
         groups_.pop_back();
         return;
-      case U'{': return braces();
-      case U'}':
+      case Reserved::OpenBraces: return braces();
+      case Reserved::CloseBraces:
         return fail(c.position, Message() << "Unmatched } at character " << c.position
                                           << ". Write {}} to type a brace.");
-      case U'~': return emit(Key::Enter, 1, c.position);
-      case U'\r':
-        if (i_ + 1 < chars_.size() && chars_[i_ + 1].value == U'\n') ++i_;  // CR LF: one Enter
-        return emit(Key::Enter, 1, c.position);
-      default: return emit(plain(c.value), 1, c.position);
+      case Reserved::Enter: return emit(Key::Enter, 1, c.position);
+      case Reserved::Itself:
+      case Reserved::None: break;
     }
+    if (c.value == U'\r' && i_ + 1 < chars_.size() && chars_[i_ + 1].value == U'\n') {
+      ++i_;  // CR LF: one Enter
+    }
+    return emit(plain(c.value), 1, c.position);
   }
 
   void hold(Modifiers modifier, const Character& c) {
@@ -288,8 +265,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::span<const KeyName> key_names() { return kKeyNames; }
 
 Notation parse_notation(TextView text) { return Parser(text).run(); }
 

@@ -5,33 +5,23 @@
 //   + ^ %        hold Shift, Ctrl, Alt for the next key, or for every key of a (group)
 //   ~            Enter
 //   {x}          one reserved character typed as itself: {+} {^} {%} {~} {(} {)} {{} {}} {[} {]}
-//   {NAME}       a named key, case-insensitive: ENTER, TAB, F1 ... (see key_names())
+//   {NAME}       a named key, case-insensitive: ENTER, TAB, F1 ... (see keys.h)
 //   {x n}        the key or character n times
 //   {DELAY n}    a pause of n milliseconds (0 to 60000) at that point
 //   CR LF, CR, LF  one Enter each; a tab character is Tab
-//   anything else, [ and ] included, is typed as itself
+//   anything else, [ and ] included, is typed as itself (what each reserved character does,
+//   and the words that say so to the user: reserved.h)
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "core/types.h"
+#include "delivery/keys.h"
 
 namespace keyrelay::delivery {
-
-// The keys the notation can name, and the three it holds. The key sink maps them onto the
-// platform's keys.
-enum class Key : std::uint8_t {
-  Backspace, Break, CapsLock, Delete, Down, End, Enter, Escape, Help, Home, Insert, Left,
-  NumLock, PageDown, PageUp, PrintScreen, Right, ScrollLock, Tab, Up,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16,
-  Add, Subtract, Multiply, Divide,
-  Shift, Control, Alt,
-};
 
 using Modifiers = std::uint8_t;
 inline constexpr Modifiers kShift = 1;
@@ -57,12 +47,6 @@ struct Stroke {
 
   friend bool operator==(const Stroke&, const Stroke&) = default;
 };
-
-struct KeyName {
-  std::string_view name;
-  Key key;
-};
-std::span<const KeyName> key_names();
 
 // More than this many strokes in one send is refused: a mistyped repeat count would otherwise
 // hold the machine for minutes.

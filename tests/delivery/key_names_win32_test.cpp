@@ -1,6 +1,7 @@
-// Each key name of the notation, through the SendInput key sink: the virtual key, the scan code
-// and the extended flag the platform defines for that key. A name bound to its neighbour (PGUP
-// for PGDN, F10 for F11) types a key the user never asked for.
+// Each key name of the notation, and each held key the send lets go of, through the SendInput
+// key sink: the virtual key, the scan code and the extended flag the platform defines for that
+// key. A name bound to its neighbour (PGUP for PGDN, F10 for F11) types a key the user never
+// asked for; a held key released as another one stays down through the send.
 
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/clean_keyboard.h"
 #include "delivery/key_events.h"
 #include "delivery/notation.h"
 #include "delivery/win32/key_sink_win32.h"
@@ -111,5 +113,36 @@ TEST(KeyNames, ModifiersAreTheLeftHandKeys) {
   expect_key(inputs[7], {"Shift", VK_SHIFT, 0x2A, false}, true);
 }
 
+TEST(KeyNames, EachHeldKeyIsReleasedAsItsOwnSidesKey) {
+  using delivery::HeldKey;
+  struct Held {
+    HeldKey key;
+    PlatformKey platform;
+  };
+  // clang-format off
+  const Held kHeld[] = {
+      {HeldKey::LeftShift,    {"LeftShift", VK_LSHIFT, 0x2A, false}},
+      {HeldKey::RightShift,   {"RightShift", VK_RSHIFT, 0x36, false}},
+      {HeldKey::LeftControl,  {"LeftControl", VK_LCONTROL, 0x1D, false}},
+      {HeldKey::RightControl, {"RightControl", VK_RCONTROL, 0x1D, true}},
+      {HeldKey::LeftAlt,      {"LeftAlt", VK_LMENU, 0x38, false}},
+      {HeldKey::RightAlt,     {"RightAlt", VK_RMENU, 0x38, true}},
+      {HeldKey::LeftWin,      {"LeftWin", VK_LWIN, 0x5B, true}},
+      {HeldKey::RightWin,     {"RightWin", VK_RWIN, 0x5C, true}},
+  };
+  // clang-format on
+  for (const Held& held : kHeld) {
+    SCOPED_TRACE(held.platform.name);
+    const std::vector<delivery::KeyEvent> events =
+        delivery::releases_of_held({false, {held.key}});
+    const std::vector<INPUT> inputs = delivery::win32::to_inputs(events);
+    ASSERT_FALSE(inputs.empty());
+    expect_key(inputs.back(), held.platform, true);
+  }
+  // Every kind but the mask key, which is never held.
+  EXPECT_EQ(std::size(kHeld) + 1, delivery::held_key_rows().size()) << "a held key unchecked";
+}
+
 }  // namespace
 }  // namespace keyrelay::testing
+

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "delivery/keys.h"
 #include "platform/win32/error.h"
 #include "platform/win32/wait.h"
 
@@ -13,65 +14,6 @@ namespace {
 // WM_IME_CONTROL's question "is the input method open?", as documented; mingw-w64's imm.h
 // does not carry it.
 constexpr WPARAM kImeGetOpenStatus = 0x0005;
-
-// A virtual key that no layout assigns (0xE8): pressing it types nothing anywhere.
-constexpr WORD kUnassignedKey = 0xE8;
-
-struct VirtualKey {
-  WORD code;
-  bool extended;  // on the extended part of the keyboard: the scan code alone names another key
-};
-
-VirtualKey virtual_key(Key key) {
-  switch (key) {
-    case Key::Backspace: return {VK_BACK, false};
-    case Key::Break: return {VK_CANCEL, true};
-    case Key::CapsLock: return {VK_CAPITAL, false};
-    case Key::Delete: return {VK_DELETE, true};
-    case Key::Down: return {VK_DOWN, true};
-    case Key::End: return {VK_END, true};
-    case Key::Enter: return {VK_RETURN, false};
-    case Key::Escape: return {VK_ESCAPE, false};
-    case Key::Help: return {VK_HELP, false};
-    case Key::Home: return {VK_HOME, true};
-    case Key::Insert: return {VK_INSERT, true};
-    case Key::Left: return {VK_LEFT, true};
-    case Key::NumLock: return {VK_NUMLOCK, true};
-    case Key::PageDown: return {VK_NEXT, true};
-    case Key::PageUp: return {VK_PRIOR, true};
-    case Key::PrintScreen: return {VK_SNAPSHOT, true};
-    case Key::Right: return {VK_RIGHT, true};
-    case Key::ScrollLock: return {VK_SCROLL, false};
-    case Key::Tab: return {VK_TAB, false};
-    case Key::Up: return {VK_UP, true};
-    case Key::Add: return {VK_ADD, false};
-    case Key::Subtract: return {VK_SUBTRACT, false};
-    case Key::Multiply: return {VK_MULTIPLY, false};
-    case Key::Divide: return {VK_DIVIDE, true};
-    case Key::Shift: return {VK_SHIFT, false};
-    case Key::Control: return {VK_CONTROL, false};
-    case Key::Alt: return {VK_MENU, false};
-    default: break;
-  }
-  const int function = static_cast<int>(key) - static_cast<int>(Key::F1);
-  return {static_cast<WORD>(VK_F1 + function), false};
-}
-
-VirtualKey virtual_key(delivery::HeldKey key) {
-  using delivery::HeldKey;
-  switch (key) {
-    case HeldKey::LeftShift: return {VK_LSHIFT, false};
-    case HeldKey::RightShift: return {VK_RSHIFT, false};
-    case HeldKey::LeftControl: return {VK_LCONTROL, false};
-    case HeldKey::RightControl: return {VK_RCONTROL, true};
-    case HeldKey::LeftAlt: return {VK_LMENU, false};
-    case HeldKey::RightAlt: return {VK_RMENU, true};
-    case HeldKey::LeftWin: return {VK_LWIN, true};
-    case HeldKey::RightWin: return {VK_RWIN, true};
-    case HeldKey::Mask: break;
-  }
-  return {kUnassignedKey, false};
-}
 
 INPUT key_input(WORD code, bool extended, bool up, WORD scan = 0) {
   INPUT input{};
@@ -173,16 +115,12 @@ class SendInputKeySink : public KeySink {
   }
 
   delivery::KeyboardState keyboard_state() override {
-    using delivery::HeldKey;
     delivery::KeyboardState state;
     state.caps_lock = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    constexpr std::pair<int, HeldKey> kModifiers[] = {
-        {VK_LSHIFT, HeldKey::LeftShift},     {VK_RSHIFT, HeldKey::RightShift},
-        {VK_LCONTROL, HeldKey::LeftControl}, {VK_RCONTROL, HeldKey::RightControl},
-        {VK_LMENU, HeldKey::LeftAlt},        {VK_RMENU, HeldKey::RightAlt},
-        {VK_LWIN, HeldKey::LeftWin},         {VK_RWIN, HeldKey::RightWin}};
-    for (const auto& [code, key] : kModifiers) {
-      if (GetAsyncKeyState(code) & 0x8000) state.held.push_back(key);
+    // Every side's modifier key the send knows how to let go of; the mask key is never held.
+    for (const delivery::HeldKeyRow& row : delivery::held_key_rows()) {
+      if (row.key == delivery::HeldKey::Mask) continue;
+      if (GetAsyncKeyState(row.virtual_key) & 0x8000) state.held.push_back(row.key);
     }
     return state;
   }
@@ -227,8 +165,8 @@ std::vector<INPUT> to_inputs(std::span<const KeyEvent> events) {
         break;
       }
       case KeyEvent::Kind::Named: {
-        const VirtualKey key = virtual_key(static_cast<Key>(event.value));
-        inputs.push_back(key_input(key.code, key.extended, event.up));
+        const delivery::KeyRow& key = delivery::row_of(static_cast<Key>(event.value));
+        inputs.push_back(key_input(key.virtual_key, key.extended, event.up));
         break;
       }
       case KeyEvent::Kind::Layout:
@@ -236,8 +174,9 @@ std::vector<INPUT> to_inputs(std::span<const KeyEvent> events) {
         inputs.push_back(key_input(event.value, false, event.up, event.scan));
         break;
       case KeyEvent::Kind::Held: {
-        const VirtualKey key = virtual_key(static_cast<delivery::HeldKey>(event.value));
-        inputs.push_back(key_input(key.code, key.extended, event.up));
+        const delivery::HeldKeyRow& key =
+            delivery::row_of(static_cast<delivery::HeldKey>(event.value));
+        inputs.push_back(key_input(key.virtual_key, key.extended, event.up));
         break;
       }
       case KeyEvent::Kind::Pause:
