@@ -10,6 +10,7 @@
 #include "delivery/key_events.h"
 #include "delivery/send.h"
 #include "support/form1_fixture.h"
+#include "support/key_model.h"
 #include "window_access/window.h"
 
 namespace keyrelay::testing {
@@ -386,6 +387,46 @@ TEST_F(SendTest, ReleasesHeldModifiersAndTypesWithCapsLockOffThenTurnsItOnAgain)
   const Replayed after = replay(keys.accepted, true, keys.state.held);
   EXPECT_TRUE(after.down.empty());
   EXPECT_TRUE(after.caps);
+}
+
+// Every kind of modifier key a hand can hold, each alone and all at once: all of them let go of
+// before the text's first key, which goes with Caps Lock off, and Caps Lock on again after.
+TEST_F(SendTest, EveryKindOfHeldKeyAloneOrAllTogetherIsLetGoOfBeforeTheFirstKey) {
+  using delivery::HeldKey;
+  const std::pair<HeldKey, const char*> kinds[] = {
+      {HeldKey::LeftShift, "left Shift"},     {HeldKey::RightShift, "right Shift"},
+      {HeldKey::LeftControl, "left Ctrl"},    {HeldKey::RightControl, "right Ctrl"},
+      {HeldKey::LeftAlt, "left Alt"},         {HeldKey::RightAlt, "right Alt"},
+      {HeldKey::LeftWin, "left Windows"},     {HeldKey::RightWin, "right Windows"}};
+  std::vector<std::pair<std::vector<HeldKey>, std::string>> hands;
+  std::vector<HeldKey> all;
+  for (const auto& [kind, name] : kinds) {
+    hands.push_back({{kind}, name});
+    all.push_back(kind);
+  }
+  hands.push_back({all, "all of them"});
+  for (const auto& [held, name] : hands) {
+    SCOPED_TRACE(name);
+    SendScene s;
+    s.keys.state = {true, held};
+    s.send(decimal(s.target), u"ab");
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<KeyEvent> down;
+    for (const HeldKey key : held) down.push_back(delivery::held_event(key, false));
+    KeyModel keyboard(down, true);
+    bool typing = false;
+    for (const KeyEvent& event : s.keys.accepted) {
+      if (!typing && event.kind == KeyEvent::Kind::Layout) {
+        typing = true;
+        EXPECT_TRUE(keyboard.nothing_down()) << "a held key is still down at the first key";
+        EXPECT_FALSE(keyboard.caps_lock());
+      }
+      ASSERT_TRUE(keyboard.feed(event)) << keyboard.fault();
+    }
+    EXPECT_TRUE(typing);
+    EXPECT_TRUE(keyboard.nothing_down());
+    EXPECT_TRUE(keyboard.caps_lock());
+  }
 }
 
 TEST_F(SendTest, EveryWayOutLeavesNoKeyDownAndCapsLockAsItWas) {
