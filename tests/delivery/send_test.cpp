@@ -509,6 +509,32 @@ TEST_F(SendTest, AKeyDelayPausesAfterEveryKeyPressAndChecksTheTargetAfterEach) {
   EXPECT_GE(desktop.count("foreground_window"), 4);
 }
 
+// The simulated time at which each key press goes, against the gaps the key delay owes: one
+// between every two presses, the last two included, and none after the last.
+TEST_F(SendTest, AKeyDelayLeavesItsGapBetweenEveryTwoKeyPressesAndNoneAfterTheLast) {
+  struct Case {
+    Text text;
+    std::vector<int> gaps;
+  };
+  const Case cases[] = {
+      {u"abc", {30, 30}},
+      {u"+a~{LEFT 2}", {30, 30, 30}},
+      {u"ab{DELAY 200}c", {30, 230}},
+  };
+  for (const Case& c : cases) {
+    SendScene s;
+    s.form.set_send_options({delivery::TypingMode::Automatic, 30});
+    std::vector<int> sent_at;
+    s.keys.on_send = [&](std::size_t) { sent_at.push_back(s.keys.waited_ms); };
+    s.send(decimal(s.target), c.text);
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<int> gaps;
+    for (std::size_t k = 1; k < sent_at.size(); ++k) gaps.push_back(sent_at[k] - sent_at[k - 1]);
+    EXPECT_EQ(gaps, c.gaps) << to_utf8(c.text);
+    EXPECT_EQ(s.keys.waited_ms, sent_at.empty() ? -1 : sent_at.back()) << to_utf8(c.text);
+  }
+}
+
 TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {
   send(decimal(target), u"ab{DELAY 2000}c{DELAY 1500}d");
   EXPECT_TRUE(notifier.messages.empty()) << message();
