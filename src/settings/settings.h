@@ -1,35 +1,42 @@
 #pragma once
-// Every option the user can set, and how they are kept between runs. Portable: the registry
+// The options' current values, and how they are kept between runs. Portable: the registry
 // adapter (win32/) only reads and writes named 32-bit values; what a value means, and whether it
-// is one the program accepts, is decided here.
+// is one the program accepts, is decided by the options' rows (settings/options.h).
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/types.h"
+#include "settings/options.h"
 
 namespace keyrelay::settings {
 
-// The typing mode as the user chose it. The send has its own (delivery::TypingMode), which this
-// layer stands below; the window menu turns one into the other.
-enum class Typing { Automatic, CharactersOnly, KeysOnly };
+// A value for each option of a table that keeps one (actions keep none).
+class Settings {
+ public:
+  // Every option of `table` at its default.
+  explicit Settings(std::span<const OptionRow> table = options());
 
-struct Settings {
-  Typing typing_mode = Typing::Automatic;
-  int key_delay_ms = 0;            // one of kKeyDelaysMs
-  int size_percent = 100;          // one of kSizesPercent
-  int hover_ms = 0;                // 0 = off, or one of kHoverTimesMs
-  bool always_on_top = false;
-  bool literal_reserved = false;   // type + ^ % ~ ( ) { } [ ] as themselves
+  // The option's value; 0 for a key the table gives no value.
+  int operator[](OptionKey key) const;
+  // Sets a value of an option the table has; a key it lacks is ignored.
+  Settings& set(OptionKey key, int value);
+  Settings with(OptionKey key, int value) const {
+    Settings copy = *this;
+    copy.set(key, value);
+    return copy;
+  }
+  Typing typing() const { return static_cast<Typing>((*this)[OptionKey::TypingMode]); }
 
   friend bool operator==(const Settings&, const Settings&) = default;
-};
 
-inline constexpr std::array<int, 4> kKeyDelaysMs{0, 10, 30, 100};
-inline constexpr std::array<int, 4> kSizesPercent{100, 125, 150, 200};
-inline constexpr std::array<int, 5> kHoverTimesMs{0, 500, 1000, 1500, 2000};
+ private:
+  std::vector<std::pair<OptionKey, int>> values_;
+};
 
 // Where the settings are kept: named 32-bit values.
 class SettingsStore {
@@ -45,16 +52,14 @@ class SettingsStore {
   virtual Text write(std::string_view name, std::uint32_t value) = 0;
 };
 
-// The stored settings; each value that is missing, of the wrong type or not one the program
-// offers reads as its default.
-Settings read_settings(const SettingsStore& store);
+// The stored settings; each value that is missing, of the wrong type or not one its row offers
+// reads as its default. Of two options that exclude each other and are both stored on, the one
+// earlier in the table stays on.
+Settings read_settings(const SettingsStore& store, std::span<const OptionRow> table = options());
 
 // Writes the values in which `after` differs from `before`, and only those, so a run that
 // changes nothing writes nothing. Empty when all were stored; otherwise the problem.
-Text write_changes(const Settings& before, const Settings& after, SettingsStore& store);
-
-// The names the values are stored under, in the order of the struct's members.
-inline constexpr std::array<std::string_view, 6> kValueNames{
-    "TypingMode", "KeyDelayMs", "SizePercent", "HoverMs", "AlwaysOnTop", "LiteralReserved"};
+Text write_changes(const Settings& before, const Settings& after, SettingsStore& store,
+                   std::span<const OptionRow> table = options());
 
 }  // namespace keyrelay::settings

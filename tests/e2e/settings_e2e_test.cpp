@@ -11,11 +11,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "e2e/app_driver.h"
 #include "main_window/layout.h"
+#include "main_window/options_menu.h"
 
 namespace keyrelay::e2e {
 namespace {
@@ -118,14 +120,35 @@ Picture screen_picture(const RECT& rect) {
   return picture;
 }
 
-// keyrelay's items of the open window menu, as the user sees them: for each of the 19 items in
-// menu order, whether it shows a check mark. keyrelay's items are the menu's last five groups,
-// so they are found from the bottom by the separator lines; a check is ink in the narrow column
-// left of an item's text.
-constexpr int kItemCount = 19;
-const int kGroupSizes[] = {3, 4, 4, 5, 3};
+// keyrelay's items as the window menu shows them, from the options' table: their labels in menu
+// order, and the number of items in each group between separators.
+struct MenuShape {
+  std::vector<std::string_view> labels;
+  std::vector<int> groups;
+};
+const MenuShape& menu_shape() {
+  static const MenuShape shape = [] {
+    MenuShape made{{}, {0}};
+    for (const main_window::MenuItem& item : main_window::menu_items()) {
+      if (item.separator()) {
+        made.groups.push_back(0);
+      } else {
+        made.labels.push_back(item.label);
+        ++made.groups.back();
+      }
+    }
+    return made;
+  }();
+  return shape;
+}
+std::size_t item_count() { return menu_shape().labels.size(); }
 
+// For each of keyrelay's items in menu order, whether the open window menu shows it checked.
+// keyrelay's items are the menu's last groups, so they are found from the bottom by the
+// separator lines; a check is ink in the narrow column left of an item's text.
 std::vector<bool> menu_checks(HWND popup) {
+  const std::vector<int>& groups = menu_shape().groups;
+  const int group_count = static_cast<int>(groups.size());
   RECT rect{};
   GetWindowRect(popup, &rect);
   const Picture picture = screen_picture(rect);
@@ -142,14 +165,22 @@ std::vector<bool> menu_checks(HWND popup) {
     }
   }
   std::vector<bool> checks;
-  if (separators.size() < 5) return checks;
-  const std::vector<int> ours(separators.end() - 5, separators.end());
-  // Items of the groups of four and five give the pitch of an item and of a separator.
-  const int pitch = (ours[4] - ours[3]) - (ours[3] - ours[2]);
-  const int separator = (ours[3] - ours[2]) - 4 * pitch;
+  if (static_cast<int>(separators.size()) < group_count) return checks;
+  const std::vector<int> ours(separators.end() - group_count, separators.end());
+  // Two groups of different sizes, each between two separators, give the pitch of an item and
+  // the height of a separator.
+  int pitch = 0, separator = -1;
+  for (int a = 0; a + 1 < group_count && pitch == 0; ++a) {
+    for (int b = a + 1; b + 1 < group_count && pitch == 0; ++b) {
+      if (groups[a] == groups[b]) continue;
+      const int span_a = ours[a + 1] - ours[a], span_b = ours[b + 1] - ours[b];
+      pitch = (span_b - span_a) / (groups[b] - groups[a]);
+      separator = span_a - groups[a] * pitch;
+    }
+  }
   if (pitch <= 4 || separator < 0) return checks;
-  for (int group = 0; group < 5; ++group) {
-    for (int item = 0; item < kGroupSizes[group]; ++item) {
+  for (int group = 0; group < group_count; ++group) {
+    for (int item = 0; item < groups[group]; ++item) {
       const int centre = ours[group] + separator / 2 + item * pitch + pitch / 2;
       bool ink = false;
       for (int y = centre - pitch / 3; y <= centre + pitch / 3 && y < picture.height; ++y) {
@@ -161,23 +192,33 @@ std::vector<bool> menu_checks(HWND popup) {
   return checks;
 }
 
-// Item positions counted from the menu's end, as End and the Up arrow reach them.
-enum class Item : int {
-  Notation = 0, Literal = 1, AlwaysOnTop = 2, Hover05 = 6, HoverOff = 7, Size200 = 8,
-  Size150 = 9, Size125 = 10, Size100 = 11,
-  Delay30 = 13, DelayNone = 15, KeysOnly = 16,
-  Automatic = 18,
-};
-int menu_index(Item item) { return kItemCount - 1 - static_cast<int>(item); }
+// keyrelay's items by their labels.
+using ItemLabel = std::string_view;
+namespace Item {
+constexpr ItemLabel Automatic = "Typing: Automatic", KeysOnly = "Typing: Keys only";
+constexpr ItemLabel DelayNone = "Key delay: none", Delay30 = "Key delay: 30 ms";
+constexpr ItemLabel Size100 = "Size 100 %", Size125 = "125 %", Size150 = "150 %", Size200 = "200 %";
+constexpr ItemLabel HoverOff = "Hover to press: off", Hover05 = "0.5 s";
+constexpr ItemLabel AlwaysOnTop = "Always on top";
+constexpr ItemLabel Literal = "Type + ^ % ~ ( ) { } [ ] as themselves";
+constexpr ItemLabel Notation = "Keystroke notation\xE2\x80\xA6";
+}  // namespace Item
+
+std::size_t menu_index(ItemLabel item) {
+  const auto& labels = menu_shape().labels;
+  const auto found = std::find(labels.begin(), labels.end(), item);
+  EXPECT_NE(found, labels.end()) << "no item " << item;
+  return static_cast<std::size_t>(found - labels.begin());
+}
 
 // The checks the menu shows with these items checked.
-std::vector<bool> checks_for(std::initializer_list<Item> checked) {
-  std::vector<bool> checks(kItemCount, false);
-  for (Item item : checked) checks[static_cast<std::size_t>(menu_index(item))] = true;
+std::vector<bool> checks_for(std::initializer_list<ItemLabel> checked) {
+  std::vector<bool> checks(item_count(), false);
+  for (ItemLabel item : checked) checks[menu_index(item)] = true;
   return checks;
 }
-const std::initializer_list<Item> kDefaults{Item::Automatic, Item::DelayNone, Item::Size100,
-                                            Item::HoverOff};
+const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::Size100,
+                                                 Item::HoverOff};
 
 std::string describe(const std::vector<bool>& checks) {
   std::string out;
@@ -242,10 +283,11 @@ class SettingsE2eTest : public ::testing::Test {
   }
 
   // Opens the menu, walks to `item` with End and the Up arrow, and presses Enter.
-  bool choose(Item item, bool by_icon = false) {
+  bool choose(ItemLabel item, bool by_icon = false) {
+    const std::size_t steps_up = item_count() - 1 - menu_index(item);
     if ((by_icon ? open_menu_by_icon() : open_menu()) == nullptr) return false;
     press_key(VK_END);
-    for (int i = 0; i < static_cast<int>(item); ++i) press_key(VK_UP);
+    for (std::size_t i = 0; i < steps_up; ++i) press_key(VK_UP);
     press_key(VK_RETURN);
     return wait_until([&] { return open_menu_of(app().form()) == nullptr; });
   }
@@ -255,16 +297,16 @@ class SettingsE2eTest : public ::testing::Test {
     std::vector<bool> checks;
     // Under load a lost Space can leave Wine in menu mode with an empty popup, which no
     // reading makes into the menu: closed, and opened again.
-    for (int attempt = 0; attempt < 3 && checks.size() != kItemCount; ++attempt) {
+    for (int attempt = 0; attempt < 3 && checks.size() != item_count(); ++attempt) {
       HWND popup = open_menu();
       if (popup == nullptr) return {};
       // The popup may show before it is drawn: read it until two readings agree.
       std::vector<bool> before;
       wait_until([&] {
         before = std::exchange(checks, menu_checks(popup));
-        return checks.size() == kItemCount && checks == before;
+        return checks.size() == item_count() && checks == before;
       }, 4000);
-      if (checks.size() != kItemCount) {
+      if (checks.size() != item_count()) {
         RECT rect{};
         GetWindowRect(popup, &rect);
         std::printf("the window menu read as %zu checks; its popup at %ld,%ld-%ld,%ld\n",
@@ -447,7 +489,7 @@ TEST_F(SettingsE2eTest, EachKeySizeChosenInTheMenuScalesEveryControl) {
   ReleaseDC(nullptr, screen);
   RECT start_frame{};
   GetWindowRect(app().form(), &start_frame);
-  const std::pair<Item, int> sizes[] = {
+  const std::pair<ItemLabel, int> sizes[] = {
       {Item::Size125, 125}, {Item::Size150, 150}, {Item::Size200, 200}, {Item::Size100, 100}};
   for (const auto& [item, percent] : sizes) {
     ASSERT_TRUE(choose(item)) << percent;

@@ -80,11 +80,8 @@ TEST_F(WindowMenuTest, TheItemsFollowTheSystemsOwnWithTheStoredChoicesChecked) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const main_window::MenuItem& item = table[i];
     EXPECT_EQ(shown[i].label, item.separator() ? "-" : std::string(item.label));
-    const bool grouped = item.option != main_window::Option::AlwaysOnTop &&
-                         item.option != main_window::Option::LiteralReserved &&
-                         item.option != main_window::Option::NotationWindow;
     if (!item.separator()) {
-      EXPECT_EQ(shown[i].radio, grouped) << item.label;
+      EXPECT_EQ(shown[i].radio, item.in_group()) << item.label;
     }
   }
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Keys only", "Key delay: none",

@@ -54,7 +54,14 @@ TEST_F(RegistryStoreTest, ReadingAMissingKeyCreatesNothing) {
 }
 
 TEST_F(RegistryStoreTest, WrittenValuesReadBackAsDwords) {
-  const settings::Settings wanted{settings::Typing::KeysOnly, 30, 150, 1500, true, true};
+  using settings::OptionKey;
+  const settings::Settings wanted = settings::Settings{}
+                                        .with(OptionKey::TypingMode, 2)
+                                        .with(OptionKey::KeyDelay, 30)
+                                        .with(OptionKey::Size, 150)
+                                        .with(OptionKey::Hover, 1500)
+                                        .with(OptionKey::AlwaysOnTop, 1)
+                                        .with(OptionKey::LiteralReserved, 1);
   EXPECT_TRUE(settings::write_changes(settings::Settings{}, wanted, store).empty());
   EXPECT_TRUE(key_exists());
   EXPECT_EQ(settings::read_settings(settings::win32::RegistryStore(key)), wanted);

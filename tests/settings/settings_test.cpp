@@ -1,10 +1,12 @@
 // The settings as they are read back and written: a stored value the program does not offer
-// reads as the default, and only what changed is written.
+// reads as the default, only what changed is written, and the names and values stored by
+// earlier runs still read.
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 #include "support/fake_settings_store.h"
@@ -12,43 +14,63 @@
 namespace keyrelay::testing {
 namespace {
 
+using settings::OptionKey;
+using settings::OptionKind;
+using settings::OptionRow;
 using settings::Settings;
-using settings::Typing;
 
-// One setting changed away from its default, for each setting and each value it offers.
-std::vector<Settings> one_change_each() {
-  std::vector<Settings> all;
-  for (Typing mode : {Typing::CharactersOnly, Typing::KeysOnly}) {
-    all.push_back(Settings{.typing_mode = mode});
+// Every option that keeps a value away from its default: a choice at its last item, a toggle on.
+Settings all_changed() {
+  Settings all;
+  for (const OptionRow& row : settings::options()) {
+    if (row.kind == OptionKind::Choice) all.set(row.key, row.items().back().value);
+    if (row.kind == OptionKind::Toggle) all.set(row.key, 1);
   }
-  for (int delay : settings::kKeyDelaysMs) all.push_back(Settings{.key_delay_ms = delay});
-  for (int size : settings::kSizesPercent) all.push_back(Settings{.size_percent = size});
-  for (int hover : settings::kHoverTimesMs) all.push_back(Settings{.hover_ms = hover});
-  all.push_back(Settings{.always_on_top = true});
-  all.push_back(Settings{.literal_reserved = true});
   return all;
 }
 
-TEST(SettingsTest, AnEmptyStoreReadsAsTheDefaults) {
-  FakeSettingsStore store;
-  EXPECT_EQ(settings::read_settings(store), Settings{});
+TEST(SettingsTest, TheStoredNamesAndValuesAreThoseEarlierRunsWrote) {
+  std::map<std::string, std::vector<int>> stored;
+  for (const OptionRow& row : settings::options()) {
+    if (row.stored_as.empty()) continue;
+    std::vector<int>& values = stored[std::string(row.stored_as)];
+    for (int v = -1; v <= 2500; ++v) {
+      if (row.offers(v)) values.push_back(v);
+    }
+    EXPECT_TRUE(row.offers(row.default_value)) << row.stored_as;
+  }
+  const std::map<std::string, std::vector<int>> earlier{
+      {"TypingMode", {0, 1, 2}},          {"KeyDelayMs", {0, 10, 30, 100}},
+      {"SizePercent", {100, 125, 150, 200}}, {"HoverMs", {0, 500, 1000, 1500, 2000}},
+      {"AlwaysOnTop", {0, 1}},            {"LiteralReserved", {0, 1}},
+  };
+  for (const auto& [name, values] : earlier) EXPECT_EQ(stored[name], values) << name;
+  EXPECT_EQ(settings::read_settings(FakeSettingsStore{}), Settings{});
 }
 
-TEST(SettingsTest, EveryOfferedValueIsWrittenAndReadBack) {
-  for (const Settings& wanted : one_change_each()) {
-    FakeSettingsStore store;
-    EXPECT_TRUE(settings::write_changes(Settings{}, wanted, store).empty());
-    EXPECT_EQ(settings::read_settings(store), wanted);
-    EXPECT_LE(store.writes.size(), 1u);
+TEST(SettingsTest, EveryOfferedValueIsWrittenAloneAndReadBack) {
+  for (const OptionRow& row : settings::options()) {
+    if (row.stored_as.empty()) continue;
+    std::vector<int> values{0, 1};
+    if (row.kind == OptionKind::Choice) {
+      values.clear();
+      for (const settings::OptionItem& item : row.items()) values.push_back(item.value);
+    }
+    for (int value : values) {
+      const Settings wanted = Settings{}.with(row.key, value);
+      FakeSettingsStore store;
+      EXPECT_TRUE(settings::write_changes(Settings{}, wanted, store).empty());
+      EXPECT_EQ(settings::read_settings(store), wanted) << row.stored_as << " = " << value;
+      EXPECT_EQ(store.writes.size(), value == row.default_value ? 0u : 1u) << row.stored_as;
+    }
   }
 }
 
 TEST(SettingsTest, AllSettingsTogetherRoundTrip) {
-  const Settings all{Typing::KeysOnly, 100, 200, 1500, true, true};
   FakeSettingsStore store;
-  EXPECT_TRUE(settings::write_changes(Settings{}, all, store).empty());
+  EXPECT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
   EXPECT_EQ(store.writes.size(), 6u);
-  EXPECT_EQ(settings::read_settings(store), all);
+  EXPECT_EQ(settings::read_settings(store), all_changed());
 }
 
 TEST(SettingsTest, AValueThatIsNotOfferedReadsAsItsDefaultAndLeavesTheOthers) {
@@ -62,53 +84,42 @@ TEST(SettingsTest, AValueThatIsNotOfferedReadsAsItsDefaultAndLeavesTheOthers) {
       {"SizePercent", 250},     {"HoverMs", 250},           {"HoverMs", 0x80000000},
       {"AlwaysOnTop", 2},       {"LiteralReserved", 7},     {"LiteralReserved", 0xFFFFFFFF},
   };
-  const Settings others{Typing::CharactersOnly, 30, 150, 1000, true, true};
   for (const Case& c : cases) {
     FakeSettingsStore store;
-    ASSERT_TRUE(settings::write_changes(Settings{}, others, store).empty());
+    ASSERT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
     store.values[c.name] = c.value;
-    Settings expected = others;
-    if (c.name == "TypingMode") expected.typing_mode = Typing::Automatic;
-    if (c.name == "KeyDelayMs") expected.key_delay_ms = 0;
-    if (c.name == "SizePercent") expected.size_percent = 100;
-    if (c.name == "HoverMs") expected.hover_ms = 0;
-    if (c.name == "AlwaysOnTop") expected.always_on_top = false;
-    if (c.name == "LiteralReserved") expected.literal_reserved = false;
+    Settings expected = all_changed();
+    for (const OptionRow& row : settings::options()) {
+      if (row.stored_as == c.name) expected.set(row.key, row.default_value);
+    }
     EXPECT_EQ(settings::read_settings(store), expected) << c.name << " = " << c.value;
   }
 }
 
 TEST(SettingsTest, AValueOfTheWrongTypeOrMissingReadsAsItsDefault) {
-  const Settings others{Typing::KeysOnly, 10, 125, 2000, true, true};
-  for (std::string_view name : settings::kValueNames) {
+  for (const OptionRow& row : settings::options()) {
+    if (row.stored_as.empty()) continue;
     for (bool missing : {false, true}) {
       FakeSettingsStore store;
-      ASSERT_TRUE(settings::write_changes(Settings{}, others, store).empty());
+      ASSERT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
       if (missing) {
-        store.values.erase(std::string(name));
+        store.values.erase(std::string(row.stored_as));
       } else {
-        store.wrong_type.emplace_back(name);
+        store.wrong_type.emplace_back(row.stored_as);
       }
-      const Settings read = settings::read_settings(store);
-      EXPECT_NE(read, others) << name;
-      // Only that one reads as its default: writing it back changes exactly one value.
-      FakeSettingsStore diff;
-      EXPECT_TRUE(settings::write_changes(read, others, diff).empty());
-      ASSERT_EQ(diff.writes.size(), 1u) << name;
-      EXPECT_EQ(diff.writes[0].first, name);
+      EXPECT_EQ(settings::read_settings(store), all_changed().with(row.key, row.default_value))
+          << row.stored_as;
     }
   }
 }
 
-TEST(SettingsTest, OnlyTheChangedValueIsWritten) {
-  const Settings before{Typing::CharactersOnly, 30, 150, 1000, false, true};
+TEST(SettingsTest, OnlyTheChangedValueIsWrittenAndBackToTheDefaultIsAChange) {
+  const Settings before = all_changed();
   FakeSettingsStore store;
-  Settings after = before;
-  EXPECT_TRUE(settings::write_changes(before, after, store).empty());
+  EXPECT_TRUE(settings::write_changes(before, before, store).empty());
   EXPECT_TRUE(store.writes.empty());
 
-  after.hover_ms = 0;  // back to the default is a change too: it must be stored
-  EXPECT_TRUE(settings::write_changes(before, after, store).empty());
+  EXPECT_TRUE(settings::write_changes(before, before.with(OptionKey::Hover, 0), store).empty());
   ASSERT_EQ(store.writes.size(), 1u);
   EXPECT_EQ(store.writes[0], std::make_pair(std::string("HoverMs"), 0u));
 }
@@ -116,10 +127,41 @@ TEST(SettingsTest, OnlyTheChangedValueIsWritten) {
 TEST(SettingsTest, FailedWritesAreAllReported) {
   FakeSettingsStore store;
   store.failure = u"RegSetValueExW failed: Access denied";
-  const Text problem =
-      settings::write_changes(Settings{}, Settings{.size_percent = 200, .always_on_top = true}, store);
+  const Text problem = settings::write_changes(
+      Settings{}, Settings{}.with(OptionKey::Size, 200).with(OptionKey::AlwaysOnTop, 1), store);
   EXPECT_EQ(problem, u"RegSetValueExW failed: Access denied\r\nRegSetValueExW failed: Access denied");
   EXPECT_TRUE(store.values.empty());
+}
+
+// Two options that exclude each other, stored both on (by an older run, or by hand): the one
+// earlier in the table stays on.
+TEST(SettingsTest, OfTwoExcludingOptionsStoredOnTheEarlierStaysOn) {
+  constexpr auto kFirst = static_cast<OptionKey>(100);
+  constexpr auto kSecond = static_cast<OptionKey>(101);
+  constexpr auto kOther = static_cast<OptionKey>(102);
+  const std::array<OptionRow, 3> table{
+      settings::choice(kFirst, "First", {{0, "First: off"}, {5, "5"}}),
+      settings::toggle(kOther, "Other", "Other"),
+      settings::choice(kSecond, "Second", {{0, "Second: off"}, {7, "7"}}).excluding(kFirst),
+  };
+  struct Case {
+    std::map<std::string, std::uint32_t, std::less<>> stored;
+    int first, second;
+  };
+  const Case cases[] = {
+      {{{"First", 5}, {"Second", 7}, {"Other", 1}}, 5, 0},
+      {{{"First", 0}, {"Second", 7}}, 0, 7},
+      {{{"First", 5}, {"Second", 0}}, 5, 0},
+      {{{"First", 3}, {"Second", 7}}, 0, 7},  // not offered: off, so it excludes nothing
+  };
+  for (const Case& c : cases) {
+    FakeSettingsStore store;
+    store.values = c.stored;
+    const Settings read = settings::read_settings(store, table);
+    EXPECT_EQ(read[kFirst], c.first);
+    EXPECT_EQ(read[kSecond], c.second);
+    EXPECT_EQ(read[kOther], c.stored.contains("Other") ? 1 : 0);
+  }
 }
 
 }  // namespace

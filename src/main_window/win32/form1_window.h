@@ -10,12 +10,13 @@
 #include <optional>
 #include <string_view>
 
+#include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
-#include "main_window/win32/hover_win32.h"
+#include "pressing/modes.h"
 
 namespace keyrelay::main_window::win32 {
 
@@ -53,9 +54,13 @@ class Form1Window {
   // monitor's work area. Other values are ignored.
   void set_size_percent(int percent);
   int size_percent() const { return size_percent_; }
-  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off.
-  void set_hover_ms(int period_ms);
-  int hover_ms() const { return hover_ ? hover_->period() : 0; }
+  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out
+  // by `press_modes` (pressing/win32), which the program attaches once the window exists.
+  void set_hover_ms(int period_ms) {
+    if (press_modes != nullptr) press_modes->set_hover_ms(period_ms);
+  }
+  int hover_ms() const { return press_modes != nullptr ? press_modes->hover_ms() : 0; }
+  pressing::PressModes* press_modes = nullptr;
 
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
   // true when it carried the command out.
@@ -93,7 +98,8 @@ class Form1Window {
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
-  std::unique_ptr<HoverWin32> hover_;
+  ButtonClicks clicks_;
+  bool releasing_ = false;  // a mouse button's release is being handled
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

@@ -1,5 +1,9 @@
 #include "main_window/win32/window_menu.h"
 
+#include <optional>
+#include <span>
+#include <string>
+
 #include "main_window/win32/controls_win32.h"
 #include "main_window/win32/form1_window.h"
 #include "platform/win32/error.h"
@@ -10,11 +14,17 @@ namespace {
 
 using platform::win32::to_wide;
 
-void add_items(HMENU menu) {
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  for (const MenuItem& item : menu_items()) {
+// Appends the items after a separator that parts them from the system's own; the failed call
+// when one cannot be added.
+std::optional<platform::win32::Win32Error> add_items(HMENU menu, std::span<const MenuItem> items) {
+  if (!AppendMenuW(menu, MF_SEPARATOR, 0, nullptr)) {
+    return platform::win32::Win32Error::last(L"AppendMenuW");
+  }
+  for (const MenuItem& item : items) {
     if (item.separator()) {
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      if (!AppendMenuW(menu, MF_SEPARATOR, 0, nullptr)) {
+        return platform::win32::Win32Error::last(L"AppendMenuW");
+      }
       continue;
     }
     std::wstring label = to_wide(to_text(item.label));
@@ -24,8 +34,11 @@ void add_items(HMENU menu) {
     info.fType = MFT_STRING | (item.in_group() ? MFT_RADIOCHECK : 0);
     info.wID = static_cast<UINT>(item.id);
     info.dwTypeData = label.data();
-    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &info);
+    if (!InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info)) {
+      return platform::win32::Win32Error::last(L"InsertMenuItemW");
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -33,42 +46,68 @@ void add_items(HMENU menu) {
 WindowMenu::WindowMenu(Form1Window& window, settings::SettingsStore& store)
     : window_(window), options_(store, *this) {
   HMENU menu = GetSystemMenu(window_.hwnd(), FALSE);
-  if (menu != nullptr) add_items(menu);
+  if (menu == nullptr) {
+    show_problem(to_text("keyrelay's window has no window menu, so its options cannot be changed "
+                         "in this run."));
+  } else if (const auto failed = add_items(menu, options_.items())) {
+    show_problem(to_text("keyrelay's options could not all be put into its window menu: ") +
+                 failed->text());
+  }
   window_.on_menu_command = [this](int command) { return choose(command); };
   options_.start();
 }
 
 WindowMenu::~WindowMenu() { window_.on_menu_command = nullptr; }
 
-void WindowMenu::apply_send_options(const delivery::SendOptions& options) {
-  window_.form().set_send_options(options);
-}
-
-void WindowMenu::apply_size_percent(int percent) { window_.set_size_percent(percent); }
-
-void WindowMenu::apply_hover_ms(int milliseconds) { window_.set_hover_ms(milliseconds); }
-
-void WindowMenu::apply_always_on_top(bool on) {
-  SetWindowPos(window_.hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void WindowMenu::apply_literal_reserved(bool on) { window_.form().set_literal_reserved(on); }
-
-void WindowMenu::show_notation() {
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(window_.control("Text1"), WM_GETFONT, 0, 0));
-  const int dpi = MulDiv(window_.dpi(), current().size_percent, 100);
-  if (const auto failed = notation_.show(window_.hwnd(), font, dpi)) {
-    show_problem(
-        platform::win32::Win32Error(L"Opening the keystroke notation window", failed->code()).text());
+Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
+  using settings::OptionKey;
+  switch (key) {
+    case OptionKey::TypingMode:
+    case OptionKey::KeyDelay:
+      window_.form().set_send_options(send_options_of(now));
+      return {};
+    case OptionKey::Size:
+      window_.set_size_percent(now[key]);
+      return {};
+    case OptionKey::Hover:
+      window_.set_hover_ms(now[key]);
+      return {};
+    case OptionKey::AlwaysOnTop:
+      if (!SetWindowPos(window_.hwnd(), now[key] != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+        return platform::win32::Win32Error::last(L"SetWindowPos").text();
+      }
+      return {};
+    case OptionKey::LiteralReserved:
+      window_.form().set_literal_reserved(now[key] != 0);
+      return {};
+    case OptionKey::NotationWindow:
+      return show_notation(now);
   }
+  return {};
+}
+
+Text WindowMenu::show_notation(const settings::Settings& now) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(window_.control("Text1"), WM_GETFONT, 0, 0));
+  const int dpi = MulDiv(window_.dpi(), now[settings::OptionKey::Size], 100);
+  if (const auto failed = notation_.show(window_.hwnd(), font, dpi)) {
+    return platform::win32::Win32Error(L"Opening the keystroke notation window", failed->code()).text();
+  }
+  return {};
 }
 
 void WindowMenu::show_checks(const settings::Settings& current) {
   HMENU menu = GetSystemMenu(window_.hwnd(), FALSE);
   if (menu == nullptr) return;
-  for (const MenuItem& item : menu_items()) {
-    if (item.separator() || item.option == Option::NotationWindow) continue;
+  for (const MenuItem& item : options_.items()) {
+    if (item.separator()) continue;
+    // The label carries the reason when an option could not take effect, and loses it again.
+    std::wstring label = to_wide(options_.label_of(item));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = label.data();
+    SetMenuItemInfoW(menu, static_cast<UINT>(item.id), FALSE, &info);
     CheckMenuItem(menu, static_cast<UINT>(item.id),
                   MF_BYCOMMAND | (is_checked(item, current) ? MF_CHECKED : MF_UNCHECKED));
   }

@@ -1,7 +1,7 @@
 #pragma once
 // keyrelay's options in the main window's window menu (the system menu: the icon at the left of
 // the title bar, or Alt+Space). Puts the items of main_window/options_menu into it, keeps their
-// check marks, and carries out what a choice puts into effect.
+// check marks, and carries out what each option's value means.
 
 #include <windows.h>
 
@@ -26,18 +26,16 @@ class WindowMenu : public OptionEffects {
   // The user's choice of item `command`; false when the command is the system's own.
   bool choose(int command) { return options_.choose(command); }
   const settings::Settings& current() const { return options_.current(); }
+  const OptionsMenu& options() const { return options_; }
   HWND notation_window() const { return notation_.hwnd(); }
 
-  void apply_send_options(const delivery::SendOptions& options) override;
-  void apply_size_percent(int percent) override;
-  void apply_hover_ms(int milliseconds) override;
-  void apply_always_on_top(bool on) override;
-  void apply_literal_reserved(bool on) override;
-  void show_notation() override;
+  Text apply(settings::OptionKey key, const settings::Settings& now) override;
   void show_checks(const settings::Settings& current) override;
   void show_problem(TextView message) override;
 
  private:
+  Text show_notation(const settings::Settings& now);
+
   Form1Window& window_;
   OptionsMenu options_;
   NotationWindow notation_;

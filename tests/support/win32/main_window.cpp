@@ -4,6 +4,7 @@
 
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "main_window/press_targets.h"
 #include "support/win32/desktop.h"
 #include "window_access/win32/window_system_win32.h"
 
@@ -18,6 +19,8 @@ MainWindowUnderTest::MainWindowUnderTest()
   window_ = main_window::win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
   if (window_ == nullptr) return;
   window_->quit_on_close = false;
+  pressing_ = std::make_unique<pressing::win32::PressingWin32>(window_->hwnd(), main_window::press_targets());
+  window_->press_modes = pressing_.get();
   window_->show(SW_SHOWNORMAL);
   active_ = activate(window_->hwnd());
 }

@@ -15,6 +15,7 @@
 #include "delivery/clipboard.h"
 #include "delivery/key_sink.h"
 #include "main_window/win32/form1_window.h"
+#include "pressing/win32/pressing_win32.h"
 #include "window_access/window_system.h"
 
 namespace keyrelay::testing {
@@ -49,6 +50,7 @@ class MainWindowUnderTest {
   std::unique_ptr<KeySink> keys_;
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<main_window::win32::Form1Window> window_;
+  std::unique_ptr<pressing::win32::PressingWin32> pressing_;  // destroyed before the window
   bool active_ = false;
 };
 

@@ -1,8 +1,8 @@
-#include "main_window/hover.h"
+#include "pressing/hover.h"
 
 #include <algorithm>
 
-namespace keyrelay::main_window {
+namespace keyrelay::pressing {
 
 void HoverPress::set_period(int period_ms, Millis now) {
   period_ms_ = std::max(period_ms, 0);
@@ -13,24 +13,24 @@ int HoverPress::update(int button, bool held, Millis now) {
   if (button != button_) {
     button_ = button;
     since_ = now;
+    spent_ = false;
     return kNone;
   }
   // A held mouse button is a click on its way; its release presses, the rest must not as well.
   if (held) since_ = now;
-  if (!on() || button_ == kNone || now - since_ < period_ms_) return kNone;
-  // Timed from now, not from when the period ran out: a late tick never makes a burst.
-  since_ = now;
+  if (!on() || button_ == kNone || spent_ || now - since_ < period_ms_) return kNone;
+  spent_ = true;
   return button_;
 }
 
-void HoverPress::clicked(int button, Millis now) {
-  if (button == button_) since_ = now;
+void HoverPress::clicked(int button) {
+  if (button != kNone && button == button_) spent_ = true;
 }
 
 int HoverPress::progress_permille(Millis now) const {
-  if (resting() == kNone) return 0;
+  if (resting() == kNone || spent_) return 0;
   const Millis elapsed = std::clamp<Millis>(now - since_, 0, period_ms_);
   return static_cast<int>(elapsed * 1000 / period_ms_);
 }
 
-}  // namespace keyrelay::main_window
+}  // namespace keyrelay::pressing
