@@ -97,6 +97,27 @@ TEST_F(KeyboardE2eTest, EveryCharacterKeyTypesItsCharacters) {
   EXPECT_EQ(app_.focus(), app_.control("Text1"));
 }
 
+// A quick second click is a second press: on a key the system draws (Q) and on keys keyrelay
+// draws itself (1, [), whose second click of a pair the system reports as a double click.
+TEST_F(KeyboardE2eTest, TwoQuickClicksOnAKeyTypeItTwice) {
+  ASSERT_GT(GetDoubleClickTime(), 120u) << "120 ms apart would not be a double click";
+  std::wstring expected;
+  for (const auto& [command, character] :
+       {std::pair{letter('Q'), L'q'}, std::pair{two_character('1'), L'1'},
+        std::pair{two_character('['), L'['}}) {
+    const POINT centre = centre_of(app_.control("Command" + std::to_string(command)));
+    click_at(centre);
+    Sleep(120);
+    click_at(centre);
+    expected.append(2, character);
+    ASSERT_TRUE(app_.composed_becomes(expected))
+        << "Command" << command << ": holds \"" << narrow(app_.composed()) << "\"";
+  }
+  settle(300);
+  EXPECT_EQ(app_.composed(), expected) << "a click counted twice";
+  EXPECT_EQ(app_.focus(), app_.control("Text1"));
+}
+
 TEST_F(KeyboardE2eTest, KeysAppendToWhatWasTypedAndMoveTheCaretToTheEnd) {
   type_keys(L"ab");
   ASSERT_TRUE(app_.composed_becomes(L"ab"));

@@ -245,6 +245,55 @@ TEST_F(KeysTest, TwoCharacterKeysShowBothCharactersInsideTheirFace) {
   window_->set_size_percent(100);
 }
 
+// The "_ -" key: the underscore lies at the bottom of its upper half and the dash in the middle
+// of the lower one, so the two marks cannot be read as the same, at every size and DPI.
+TEST_F(KeysTest, TheUnderscoreLiesLowInItsHalfAndTheDashMidwayInItsOwn) {
+  struct Setting {
+    int dpi;
+    int percent;
+  };
+  for (const Setting setting : {Setting{96, 100}, Setting{96, 200}, Setting{144, 100}}) {
+    if (setting.dpi != window_->dpi()) {
+      RECT suggested = frame();
+      SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(setting.dpi, setting.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
+    window_->set_size_percent(setting.percent);
+    main_.pump(30);
+    const std::string at = std::to_string(setting.dpi) + " DPI at " + std::to_string(setting.percent) + " %";
+    const Image image = render(control("Command49"));
+    const RECT face = key_face_rect({0, 0, image.width, image.height});
+    const int middle = (face.top + face.bottom) / 2;
+    // The rows each mark's ink takes, and ink on the face's edge (a mark cut off by the border).
+    int first[2] = {image.height, image.height}, last[2] = {-1, -1}, on_edge = 0;
+    for (int y = face.top; y < face.bottom; ++y) {
+      for (int x = face.left; x < face.right; ++x) {
+        if (!is_ink(image.at(x, y))) continue;
+        const int half = y < middle ? 0 : 1;
+        first[half] = std::min(first[half], y);
+        last[half] = std::max(last[half], y);
+        if (x == face.left || x == face.right - 1 || y == face.top || y == face.bottom - 1) ++on_edge;
+      }
+    }
+    ASSERT_GE(last[0], 0) << at << ": no underscore";
+    ASSERT_GE(last[1], 0) << at << ": no dash";
+    EXPECT_EQ(on_edge, 0) << at << ": a mark touches the border";
+    // Where the marks stand within their halves, from 0 at a half's top to 1 at its bottom.
+    const double upper_half = middle - face.top;
+    const double lower_half = face.bottom - middle;
+    const double underscore_bottom = (last[0] + 1 - face.top) / upper_half;
+    const double underscore = ((first[0] + last[0] + 1) / 2.0 - face.top) / upper_half;
+    const double dash = ((first[1] + last[1] + 1) / 2.0 - middle) / lower_half;
+    const std::string rows = " (rows " + std::to_string(first[0]) + "-" + std::to_string(last[0]) +
+                             " and " + std::to_string(first[1]) + "-" + std::to_string(last[1]) +
+                             ", middle " + std::to_string(middle) + ")";
+    EXPECT_GE(underscore_bottom, 0.85) << at << ": the underscore is not at the bottom" << rows;
+    EXPECT_LT(last[0], middle) << at << ": the underscore runs into the lower half" << rows;
+    EXPECT_NEAR(dash, 0.5, 0.1) << at << ": the dash is not midway" << rows;
+    EXPECT_GE(underscore - dash, 0.3) << at << ": the underscore stands where a dash would" << rows;
+  }
+}
+
 TEST_F(KeysTest, CapsAndShiftShowTheirStateUntilItEnds) {
   HWND caps = control("Command14");
   HWND shift = control("Command27");

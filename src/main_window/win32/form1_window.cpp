@@ -119,6 +119,23 @@ ControlClass control_class(const layout::ControlSpec& entry) {
   return {WC_STATICW, child, 0};
 }
 
+// A mouse button or key going down: the start of a new click, whatever it lands on.
+bool is_input_down(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A control's box in the client area at `dpi`.
 RECT placement(const layout::ControlSpec& entry, int dpi) {
   const layout::PixelRect place = layout::pixel_rect(entry, dpi);
@@ -311,6 +328,7 @@ void Form1Window::show(int show_command) {
 
 bool Form1Window::pre_translate(MSG& message) {
   if (!owns(message.hwnd)) return false;
+  if (is_input_down(message.message)) clicks_.input_down();
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
@@ -328,13 +346,21 @@ bool Form1Window::pre_translate(MSG& message) {
     }
     return true;
   }
-  return IsDialogMessageW(hwnd_, &message) != FALSE;
+  // A click that a mouse button's release reports is told from a press made another way.
+  releasing_ = message.message == WM_LBUTTONUP;
+  const bool used = IsDialogMessageW(hwnd_, &message) != FALSE;
+  releasing_ = false;
+  return used;
 }
 
 void Form1Window::on_command(int id, int code) {
   const layout::ControlSpec* entry = layout::find_by_id(id);
   if (entry == nullptr) return;
-  if (entry->kind == layout::ControlKind::Button && code == BN_CLICKED) {
+  if (entry->kind == layout::ControlKind::Button && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
+    // The keys drawn here report the second click of a quick pair as a double click.
+    const auto report = code == BN_DOUBLECLICKED ? ButtonClicks::Report::DoubleClick
+                                                  : ButtonClicks::Report::Click;
+    if (!clicks_.press(id, report, releasing_)) return;
     press(*entry);
   } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
     form_->lstWindow_Click();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
@@ -103,6 +104,8 @@ class Form1Window {
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  ButtonClicks clicks_;
+  bool releasing_ = false;  // a mouse button's release is being handled
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

@@ -92,6 +92,47 @@ void draw_character(HDC dc, wchar_t character, const RECT& cell, const TEXTMETRI
   ExtTextOutW(dc, x, y, 0, nullptr, &character, 1, nullptr);
 }
 
+// The rows a character's ink takes, counted from the top of its text line, as the font's
+// outline gives them; false for a font without outlines.
+bool ink_rows(HDC dc, wchar_t character, const TEXTMETRICW& metrics, int& top, int& bottom) {
+  GLYPHMETRICS glyph{};
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  if (GetGlyphOutlineW(dc, character, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR ||
+      glyph.gmBlackBoxY == 0) {
+    return false;
+  }
+  top = metrics.tmAscent - glyph.gmptGlyphOrigin.y;
+  bottom = top + static_cast<int>(glyph.gmBlackBoxY);
+  return true;
+}
+
+// The underscore and the dash are each a lone stroke, and set on the text line both stand near
+// the key's middle, where they read as two dashes. So these two are placed by their ink: the
+// underscore at the bottom of its half, the dash midway in its own, and set as text otherwise.
+enum class Stroke { None, AtBottom, Midway };
+
+Stroke stroke_of(wchar_t character) {
+  if (character == L'_') return Stroke::AtBottom;
+  if (character == L'-') return Stroke::Midway;
+  return Stroke::None;
+}
+
+void draw_stroke(HDC dc, wchar_t character, Stroke stroke, const RECT& cell,
+                 const TEXTMETRICW& metrics) {
+  int top = 0, bottom = 0;
+  if (!ink_rows(dc, character, metrics, top, bottom)) {
+    draw_character(dc, character, cell, metrics);
+    return;
+  }
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, &character, 1, &extent);
+  const int x = cell.left + (cell.right - cell.left - extent.cx) / 2;
+  const int ink = bottom - top;
+  const int y = stroke == Stroke::AtBottom ? cell.bottom - bottom
+                                           : cell.top + (cell.bottom - cell.top - ink + 1) / 2 - top;
+  ExtTextOutW(dc, x, y, 0, nullptr, &character, 1, nullptr);
+}
+
 }  // namespace
 
 bool draws_own_face(const layout::ControlSpec& entry) {
@@ -135,10 +176,24 @@ void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry,
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int middle = caps.top + (caps.bottom - caps.top) / 2;
-    draw_character(dc, static_cast<wchar_t>(key->shifted), {caps.left, caps.top, caps.right, middle},
-                   metrics);
-    draw_character(dc, static_cast<wchar_t>(key->unshifted),
-                   {caps.left, middle, caps.right, caps.bottom}, metrics);
+    const RECT upper{caps.left, caps.top, caps.right, middle};
+    const RECT lower{caps.left, middle, caps.right, caps.bottom};
+    // A stroke goes by the face's halves, which the eye sees, not by the text's band in them;
+    // the underscore keeps a gap above the middle so the two strokes stay apart.
+    const int gap = std::max(1, margin / 2);
+    const RECT stroke_cells[2] = {{face.left, face.top, face.right, middle - gap},
+                                  {face.left, middle, face.right, face.bottom}};
+    const wchar_t characters[2] = {static_cast<wchar_t>(key->shifted),
+                                   static_cast<wchar_t>(key->unshifted)};
+    const RECT* cells[2] = {&upper, &lower};
+    for (int half = 0; half < 2; ++half) {
+      const Stroke stroke = stroke_of(characters[half]);
+      if (stroke == Stroke::None) {
+        draw_character(dc, characters[half], *cells[half], metrics);
+      } else {
+        draw_stroke(dc, characters[half], stroke, stroke_cells[half], metrics);
+      }
+    }
   } else {
     // CAPS and SHIFT keep the caption the layout gives them.
     SelectedFont selected(dc, button_font);
