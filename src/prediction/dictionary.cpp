@@ -33,6 +33,7 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
   };
   std::string_view line;
   bool ranked_part = false;
+  bool pairs_part = false;
   while (next_line(line)) {
     if (line == "#") {
       ranked_part = true;
@@ -50,12 +51,18 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
     std::string word = previous.substr(0, shared);
     word.append(line.substr(digits, line.size() - digits - 1));
     if (!is_word_text(word)) return std::nullopt;
-    dictionary.words_.push_back({lower_key(word), word, kLevelWeights[level - '1']});
+    // Within a level the shorter word is the more common, as across the whole language.
+    const auto weight = kLevelWeights[level - '1'] * 8 / static_cast<std::uint32_t>(word.size() + 4);
+    dictionary.words_.push_back({lower_key(word), word, weight});
     previous = std::move(word);
   }
   if (!ranked_part) return std::nullopt;
   std::uint32_t rank = 0;
   while (next_line(line)) {
+    if (line == "#") {
+      pairs_part = true;
+      break;
+    }
     const std::string key = lower_key(line);
     ++rank;
     auto found = std::lower_bound(
@@ -65,7 +72,10 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
     if (found == dictionary.words_.end() || found->key != key) return std::nullopt;
     found->weight = std::max(found->weight, kRankedWeight / (rank + kRankOffset));
   }
-  if (at != table.size()) return std::nullopt;  // a last line cut short
+  std::vector<std::string_view> pairs;
+  while (next_line(line)) pairs.push_back(line);
+  if (!pairs_part || at != table.size()) return std::nullopt;  // a last line cut short
+  if (!dictionary.add_pairs(pairs)) return std::nullopt;
   if (!std::is_sorted(dictionary.words_.begin(), dictionary.words_.end(),
                       [](const DictionaryWord& a, const DictionaryWord& b) { return a.key < b.key; })) {
     return std::nullopt;
@@ -75,7 +85,8 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
 }
 
 Dictionary Dictionary::from_words(
-    std::span<const std::pair<std::string_view, std::uint32_t>> words) {
+    std::span<const std::pair<std::string_view, std::uint32_t>> words,
+    std::span<const std::string_view> pairs) {
   Dictionary dictionary;
   std::unordered_set<std::string> seen;
   for (const auto& [word, weight] : words) {
@@ -86,7 +97,36 @@ Dictionary Dictionary::from_words(
   std::sort(dictionary.words_.begin(), dictionary.words_.end(),
             [](const DictionaryWord& a, const DictionaryWord& b) { return a.key < b.key; });
   dictionary.finish();
+  dictionary.add_pairs(pairs);
   return dictionary;
+}
+
+bool Dictionary::add_pairs(std::span<const std::string_view> pairs) {
+  std::uint32_t rank = 0;
+  for (std::string_view pair : pairs) {
+    const std::size_t space = pair.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view first = pair.substr(0, space);
+    const std::string_view second = pair.substr(space + 1);
+    if (!is_word_text(first) || !is_word_text(second)) return false;
+    ++rank;
+    // The same Zipf curve as the words, over the pairs.
+    const std::uint32_t weight = kRankedWeight / (rank + kRankOffset);
+    Followers& followers = pairs_[lower_key(first)];
+    followers.words.push_back({lower_key(second), weight});
+    followers.total += weight;
+  }
+  return true;
+}
+
+const std::vector<DictionaryFollower>* Dictionary::followers(std::string_view key) const {
+  auto it = pairs_.find(key);
+  return it == pairs_.end() ? nullptr : &it->second.words;
+}
+
+std::uint32_t Dictionary::followers_weight(std::string_view key) const {
+  auto it = pairs_.find(key);
+  return it == pairs_.end() ? 0 : it->second.total;
 }
 
 void Dictionary::finish() {

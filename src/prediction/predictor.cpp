@@ -13,13 +13,7 @@ namespace {
 constexpr std::size_t kShortList = 24;
 
 bool is_space(char32_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-// Whatever is neither a space nor ASCII punctuation can be part of a word; the apostrophe is
-// too ("don't"), while other punctuation ends one.
-bool is_boundary(char32_t c) {
-  if (is_space(c)) return true;
-  if (c == u'\'') return false;
-  return c < 0x80 && !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
-}
+bool is_boundary(char32_t c) { return is_word_boundary(c); }
 bool ends_sentence(char32_t c) { return c == u'.' || c == u'!' || c == u'?'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
@@ -144,7 +138,7 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
 
   struct Evidence {
     const std::string* form = nullptr;
-    double dictionary = 0, learned = 0, pair = 0, recent = 0;
+    double dictionary = 0, learned = 0, pair = 0, common_pair = 0;
   };
   std::unordered_map<std::string, Evidence> candidates;
   auto take = [&](const std::string& key) -> Evidence& { return candidates[key]; };
@@ -175,24 +169,25 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   }
 
   std::uint64_t followers_total = 0;
+  const std::string_view context = !at.previous_key.empty() ? std::string_view(at.previous_key)
+                                   : at.sentence_start      ? LearnedWords::kSentenceStart
+                                                            : std::string_view();
   if (const LearnedWords::Followers* followers =
-          at.previous_key.empty() ? nullptr : learned_.followers(at.previous_key)) {
+          context.empty() ? nullptr : learned_.followers(context)) {
     for (const auto& [next, pair] : *followers) {
       followers_total += pair.count;
       if (std::string_view(next).starts_with(prefix)) take(next).pair = pair.count;
     }
   }
 
-  // The words already in this text, which a text tends to use again.
-  std::unordered_map<std::string, std::pair<std::uint32_t, std::string>> recent;
-  std::size_t recent_total = 0;
-  for (Token& token : tokens_of(to_utf8(text.substr(0, at.start)))) {
-    std::string key = lower_key(token.word);
-    auto& [count, form] = recent[key];
-    ++count;
-    ++recent_total;
-    if (!token.sentence_start || form.empty()) form = std::move(token.word);
-    if (std::string_view(key).starts_with(prefix)) take(key);
+  const double common_total = at.previous_key.empty()
+                                  ? 0.0
+                                  : dictionary_.followers_weight(at.previous_key);
+  if (const auto* followers =
+          at.previous_key.empty() ? nullptr : dictionary_.followers(at.previous_key)) {
+    for (const DictionaryFollower& next : *followers) {
+      if (std::string_view(next.key).starts_with(prefix)) take(next.key).common_pair = next.weight;
+    }
   }
 
   for (auto& [key, evidence] : candidates) {
@@ -203,10 +198,7 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
     if (const LearnedWord* word = learned_.find(key)) {
       evidence.form = &word->word;
       evidence.learned = word->count;
-    }
-    if (auto it = recent.find(key); it != recent.end()) {
-      evidence.recent = it->second.first;
-      if (evidence.form == nullptr) evidence.form = &it->second.second;
+
     }
   }
 
@@ -220,7 +212,7 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
         weights_.dictionary * share(evidence.dictionary, dictionary_.total_weight()) +
         weights_.learned * share(evidence.learned, static_cast<double>(learned_.total_count())) +
         weights_.pair * share(evidence.pair, static_cast<double>(followers_total)) +
-        weights_.recent * share(evidence.recent, static_cast<double>(recent_total));
+        weights_.common_pair * share(evidence.common_pair, common_total);
     ranked.emplace_back(score, &key);
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
@@ -230,7 +222,8 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   std::vector<Text> out;
   for (const auto& [score, key] : ranked) {
     if (out.size() == kSuggestionCount) break;
-    Text word = to_text(shown(*candidates[*key].form, at, keys));
+    const std::string& form = *candidates[*key].form;
+    Text word = to_text(weights_.case_rules ? shown(form, at, keys) : form);
     if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(std::move(word));
   }
   return out;
@@ -256,7 +249,11 @@ bool Predictor::learn(TextView text) {
       }
     }
     learned_.add_word(form);
-    if (previous != nullptr && token.joined) learned_.add_pair(previous->word, token.word);
+    if (previous != nullptr && token.joined) {
+      learned_.add_pair(previous->word, token.word);
+    } else if (token.sentence_start) {
+      learned_.add_pair(LearnedWords::kSentenceStart, token.word);
+    }
     previous = &token;
   }
   if (tokens.empty()) return false;

@@ -29,12 +29,15 @@ struct CaseState {
   bool shift_pending = false;
 };
 
-// How much each kind of evidence counts; the defaults are what the replay tool measured best.
+// How much each kind of evidence counts; the defaults are what the replay tool measured best
+// (tools/suggest_replay).
 struct Weights {
-  double dictionary = 1.0;  // the word's share of the dictionary's weight
-  double learned = 3.0;     // the word's share of everything learned
-  double pair = 4.0;        // the share of the previous word's learned followers that it is
-  double recent = 2.0;      // the word's share of the words already in the text
+  double dictionary = 2.0;  // the word's share of the dictionary's weight
+  double learned = 2.0;     // the word's share of everything learned
+  double pair = 8.0;        // the share of the previous word's learned followers that it is
+  double common_pair = 1.0; // the same among the followers the dictionary knows for it
+  // Off only to measure what the case rules save: every word as it is known.
+  bool case_rules = true;
 };
 
 // The part of a text a suggestion works on.
