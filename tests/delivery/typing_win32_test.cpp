@@ -299,7 +299,14 @@ TEST_F(TypingWin32Test, AWindowThatTakesTheFrontDuringAPauseStopsTheSend) {
   EXPECT_EQ(result.outcome, SendResult::Outcome::Stopped);
   EXPECT_NE(to_utf8(result.problem).find("20 of 45 characters were typed"), std::string::npos)
       << to_utf8(result.problem);
-  EXPECT_NE(to_utf8(result.problem).find("\"helper\""), std::string::npos)
+  // Both windows named by title and program: the one that came to the front and the target.
+  EXPECT_NE(to_utf8(result.problem).find("another window, \"helper\" (keyrelay_target.exe)"),
+            std::string::npos)
+      << to_utf8(result.problem);
+  EXPECT_NE(to_utf8(result.problem).find("the window \"keys-only target\" (keyrelay_target.exe, "
+                                         "handle " +
+                                         std::to_string(from_hwnd(keys_only_->window())) + ")"),
+            std::string::npos)
       << to_utf8(result.problem);
   keys_only_->wait_until_quiet(300);
   helper->wait_until_quiet(300);

@@ -87,6 +87,9 @@ struct Guard {
   std::vector<int> keys;  // composed before the send
   std::wstring composed;
   std::wstring says;      // part of the message
+  // How the message names the window, as the user knows it: title and program (empty for a
+  // refusal that names none).
+  std::wstring names = L"";
 };
 
 class GuardE2eTest : public ::testing::TestWithParam<Guard> {
@@ -139,6 +142,7 @@ TEST_P(GuardE2eTest, TheSendIsRefusedWithAMessageAndNothingIsTyped) {
   const std::wstring message = message_box_text(box);
   EXPECT_NE(message.find(guard.says), std::wstring::npos) << narrow(message);
   EXPECT_NE(message.find(L"othing was typed"), std::wstring::npos) << narrow(message);
+  EXPECT_NE(message.find(guard.names), std::wstring::npos) << narrow(message);
   ASSERT_TRUE(dismiss_message_box(box));
 
   // Anything typed would have arrived by the time keyrelay's window takes a click again.
@@ -157,12 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
         Guard{"EmptyHandleBox", Target::Nothing, kX, L"x", L"no window handle"},
         Guard{"HandleNamesNoWindow", Target::NoSuchWindow, kX, L"x", L"No window has the handle"},
         Guard{"HandleOutOfRange", Target::OutOfRange, kX, L"x", L"outside the range"},
-        Guard{"KeyrelaysOwnWindow", Target::KeyrelaysWindow, kX, L"x", L"keyrelay's own"},
-        Guard{"KeyrelaysOwnTextBox", Target::KeyrelaysTextBox, kX, L"x", L"keyrelay's own"},
-        Guard{"HiddenWindow", Target::Hidden, kX, L"x", L"hidden"},
-        Guard{"MinimisedWindow", Target::Minimised, kX, L"x", L"minimised"},
+        Guard{"KeyrelaysOwnWindow", Target::KeyrelaysWindow, kX, L"x", L"keyrelay's own",
+              L"The window \"Form1\" (keyrelay.exe, handle "},
+        // The title the window system gives a control of keyrelay's own is its text.
+        Guard{"KeyrelaysOwnTextBox", Target::KeyrelaysTextBox, kX, L"x", L"keyrelay's own",
+              L"The window \"x\" (keyrelay.exe, handle "},
+        Guard{"HiddenWindow", Target::Hidden, kX, L"x", L"hidden",
+              L"The window \"keyrelay e2e hidden\" (e2e_delivery_test.exe, handle "},
+        Guard{"MinimisedWindow", Target::Minimised, kX, L"x", L"minimised",
+              L" - Notepad\" (notepad.exe, handle "},
         Guard{"TargetDoesNotComeToTheFront", Target::PassesTheFrontOn, kX, L"x",
-              L"did not come to the front"},
+              L"did not come to the front",
+              L"The window \"keyrelay e2e passes the front on\" (e2e_delivery_test.exe, handle "},
         Guard{"UnmatchedParenthesis", Target::Notepad,
               {letter('X'), key::kShift, two_character('9'), letter('Y')}, L"x(y",
               L"Unmatched ("},
