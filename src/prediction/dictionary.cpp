@@ -19,8 +19,25 @@ constexpr std::size_t kMostCommon = 64;
 
 }  // namespace
 
+void Dictionary::add(std::string_view word, std::uint32_t weight) {
+  const auto key_at = static_cast<std::uint32_t>(text_.size());
+  bool has_capital = false;
+  for (char c : word) {
+    has_capital = has_capital || (c >= 'A' && c <= 'Z');
+    text_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  const auto form_at = static_cast<std::uint32_t>(text_.size());
+  if (has_capital) text_.insert(text_.end(), word.begin(), word.end());
+  places_.push_back({key_at, has_capital ? form_at : key_at, static_cast<std::uint8_t>(word.size())});
+  words_.push_back({{}, {}, weight});
+}
+
 std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
   Dictionary dictionary;
+  // About one word in six characters of the table; a word's key and form take less than two.
+  dictionary.text_.reserve(table.size() * 2);
+  dictionary.places_.reserve(table.size() / 5);
+  dictionary.words_.reserve(table.size() / 5);
   std::string previous;
   std::size_t at = 0;
   auto next_line = [&](std::string_view& line) {
@@ -48,14 +65,15 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
     if (digits == 0 || line.size() < digits + 1 || shared > previous.size()) return std::nullopt;
     const char level = line.back();
     if (level < '1' || level > '5') return std::nullopt;
-    std::string word = previous.substr(0, shared);
-    word.append(line.substr(digits, line.size() - digits - 1));
-    if (!is_word_text(word)) return std::nullopt;
+    previous.resize(shared);
+    previous.append(line.substr(digits, line.size() - digits - 1));
+    if (!is_word_text(previous) || previous.size() > 255) return std::nullopt;
     // Within a level the shorter word is the more common, as across the whole language.
-    const auto weight = kLevelWeights[level - '1'] * 8 / static_cast<std::uint32_t>(word.size() + 4);
-    dictionary.words_.push_back({lower_key(word), word, weight});
-    previous = std::move(word);
+    const auto weight =
+        kLevelWeights[level - '1'] * 8 / static_cast<std::uint32_t>(previous.size() + 4);
+    dictionary.add(previous, weight);
   }
+  dictionary.finish();
   if (!ranked_part) return std::nullopt;
   std::uint32_t rank = 0;
   while (next_line(line)) {
@@ -65,10 +83,10 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
     }
     const std::string key = lower_key(line);
     ++rank;
+    // The table is sorted by key; a ranked word is always in it (the build sees to that).
     auto found = std::lower_bound(
         dictionary.words_.begin(), dictionary.words_.end(), key,
         [](const DictionaryWord& entry, const std::string& k) { return entry.key < k; });
-    // The table is sorted by key; a ranked word is always in it (the build sees to that).
     if (found == dictionary.words_.end() || found->key != key) return std::nullopt;
     found->weight = std::max(found->weight, kRankedWeight / (rank + kRankOffset));
   }
@@ -80,7 +98,7 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
                       [](const DictionaryWord& a, const DictionaryWord& b) { return a.key < b.key; })) {
     return std::nullopt;
   }
-  dictionary.finish();
+  dictionary.rank_most_common();
   return dictionary;
 }
 
@@ -88,15 +106,17 @@ Dictionary Dictionary::from_words(
     std::span<const std::pair<std::string_view, std::uint32_t>> words,
     std::span<const std::string_view> pairs) {
   Dictionary dictionary;
+  std::vector<std::pair<std::string, std::pair<std::string_view, std::uint32_t>>> sorted;
   std::unordered_set<std::string> seen;
   for (const auto& [word, weight] : words) {
     std::string key = lower_key(word);
     if (!seen.insert(key).second) continue;
-    dictionary.words_.push_back({std::move(key), std::string(word), weight});
+    sorted.push_back({std::move(key), {word, weight}});
   }
-  std::sort(dictionary.words_.begin(), dictionary.words_.end(),
-            [](const DictionaryWord& a, const DictionaryWord& b) { return a.key < b.key; });
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [key, entry] : sorted) dictionary.add(entry.first, entry.second);
   dictionary.finish();
+  dictionary.rank_most_common();
   dictionary.add_pairs(pairs);
   return dictionary;
 }
@@ -130,6 +150,14 @@ std::uint32_t Dictionary::followers_weight(std::string_view key) const {
 }
 
 void Dictionary::finish() {
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    const Place& place = places_[i];
+    words_[i].key = {text_.data() + place.key_at, place.length};
+    words_[i].word = {text_.data() + place.form_at, place.length};
+  }
+}
+
+void Dictionary::rank_most_common() {
   total_weight_ = 0;
   most_common_.clear();
   for (const DictionaryWord& entry : words_) {

@@ -15,8 +15,8 @@
 namespace keyrelay::prediction {
 
 struct DictionaryWord {
-  std::string key;   // lower case, the order of the dictionary
-  std::string word;  // as it is written ("I", "English", "don't")
+  std::string_view key;   // lower case, the order of the dictionary
+  std::string_view word;  // as it is written ("I", "English", "don't")
   std::uint32_t weight;
 };
 
@@ -29,7 +29,7 @@ struct DictionaryFollower {
 class Dictionary {
  public:
   Dictionary() = default;
-  // most_common() points into the words, which a move keeps and a copy would not.
+  // The words point into the dictionary's own text, which a move keeps and a copy would not.
   Dictionary(Dictionary&&) = default;
   Dictionary& operator=(Dictionary&&) = default;
   Dictionary(const Dictionary&) = delete;
@@ -55,9 +55,20 @@ class Dictionary {
   std::size_t size() const { return words_.size(); }
 
  private:
+  // Adds a word and its lower-case key to the text; the views are made by finish().
+  void add(std::string_view word, std::uint32_t weight);
   void finish();
+  void rank_most_common();
   bool add_pairs(std::span<const std::string_view> pairs);
 
+  // Every key, and every word whose form is not its key, one after another: one allocation
+  // for the lot, where a string each would cost start-up time and memory.
+  std::vector<char> text_;
+  struct Place {
+    std::uint32_t key_at, form_at;
+    std::uint8_t length;
+  };
+  std::vector<Place> places_;
   std::vector<DictionaryWord> words_;
   std::vector<const DictionaryWord*> most_common_;
   struct Followers {

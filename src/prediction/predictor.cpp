@@ -137,11 +137,12 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   const std::string prefix = lower_key(at.typed);
 
   struct Evidence {
-    const std::string* form = nullptr;
+    std::string_view form;
+    bool known = false;
     double dictionary = 0, learned = 0, pair = 0, common_pair = 0;
   };
   std::unordered_map<std::string, Evidence> candidates;
-  auto take = [&](const std::string& key) -> Evidence& { return candidates[key]; };
+  auto take = [&](std::string_view key) -> Evidence& { return candidates[std::string(key)]; };
 
   if (prefix.empty()) {
     for (const DictionaryWord* entry : dictionary_.most_common()) take(entry->key);
@@ -192,11 +193,13 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
 
   for (auto& [key, evidence] : candidates) {
     if (const DictionaryWord* entry = dictionary_.find(key)) {
-      evidence.form = &entry->word;
+      evidence.form = entry->word;
+      evidence.known = true;
       evidence.dictionary = entry->weight;
     }
     if (const LearnedWord* word = learned_.find(key)) {
-      evidence.form = &word->word;
+      evidence.form = word->word;
+      evidence.known = true;
       evidence.learned = word->count;
 
     }
@@ -205,7 +208,7 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
   std::vector<std::pair<double, const std::string*>> ranked;
   for (auto& [key, evidence] : candidates) {
-    if (evidence.form == nullptr) continue;
+    if (!evidence.known) continue;
     // The word just written is seldom the next one too.
     if (prefix.empty() && key == at.previous_key) continue;
     const double score =
@@ -222,8 +225,8 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   std::vector<Text> out;
   for (const auto& [score, key] : ranked) {
     if (out.size() == kSuggestionCount) break;
-    const std::string& form = *candidates[*key].form;
-    Text word = to_text(weights_.case_rules ? shown(form, at, keys) : form);
+    const std::string_view form = candidates[*key].form;
+    Text word = to_text(weights_.case_rules ? shown(std::string(form), at, keys) : form);
     if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(std::move(word));
   }
   return out;
@@ -243,7 +246,7 @@ bool Predictor::learn(TextView text) {
       if (const LearnedWord* known = learned_.find(key)) {
         form = known->word;
       } else if (const DictionaryWord* entry = dictionary_.find(key)) {
-        form = entry->word;
+        form = std::string(entry->word);
       } else if (form.size() > 1) {
         form = key;
       }
