@@ -1,3 +1,4 @@
+#include "delivery/handle_text.h"
 #include "delivery/send_request.h"
 
 #include "main_window/form1.h"
@@ -19,11 +20,23 @@ void Form1::cmdSendKeys_Click() {
   const delivery::SendResult result =
       delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
   if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
+  // What arrived is learned, unless it went into a password box.
+  if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed &&
+      result.problem.empty()) {
+    const auto target = request.handle_text ? delivery::read_handle(*request.handle_text).handle
+                                            : std::nullopt;
+    if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
+  }
 }
 
 void Form1::Command51_Click() {
-  const Text problem = delivery::copy_text(parts_.Text1.text(), parts_.clipboard);
-  if (!problem.empty()) parts_.notifier.show_problem(problem);
+  const Text text = parts_.Text1.text();
+  const Text problem = delivery::copy_text(text, parts_.clipboard);
+  if (!problem.empty()) {
+    parts_.notifier.show_problem(problem);
+    return;
+  }
+  learn(text);
 }
 
 }  // namespace keyrelay::main_window

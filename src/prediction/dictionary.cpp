@@ -128,7 +128,8 @@ bool Dictionary::add_pairs(std::span<const std::string_view> pairs) {
     if (space == std::string_view::npos) return false;
     const std::string_view first = pair.substr(0, space);
     const std::string_view second = pair.substr(space + 1);
-    if (!is_word_text(first) || !is_word_text(second)) return false;
+    // "." stands for the start of a sentence, as among the learned pairs.
+    if (!(is_word_text(first) || first == ".") || !is_word_text(second)) return false;
     ++rank;
     // The same Zipf curve as the words, over the pairs.
     const std::uint32_t weight = kRankedWeight / (rank + kRankOffset);

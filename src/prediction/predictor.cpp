@@ -127,7 +127,7 @@ bool takes_suggestion_space(TextView typed) {
 }
 
 Predictor::Predictor(const Dictionary& dictionary, Weights weights, std::size_t cap)
-    : dictionary_(dictionary), weights_(weights), learned_(cap) {}
+    : dictionary_(&dictionary), weights_(weights), learned_(cap) {}
 
 std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   const WordAtEnd at = word_at_end(text);
@@ -145,11 +145,11 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   auto take = [&](std::string_view key) -> Evidence& { return candidates[std::string(key)]; };
 
   if (prefix.empty()) {
-    for (const DictionaryWord* entry : dictionary_.most_common()) take(entry->key);
+    for (const DictionaryWord* entry : dictionary_->most_common()) take(entry->key);
     for (const LearnedWord* word : learned_.most_used()) take(lower_key(word->word));
   } else {
     std::vector<const DictionaryWord*> best;
-    for (const DictionaryWord& entry : dictionary_.with_prefix(prefix)) best.push_back(&entry);
+    for (const DictionaryWord& entry : dictionary_->with_prefix(prefix)) best.push_back(&entry);
     const std::size_t keep = std::min(kShortList, best.size());
     std::partial_sort(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(keep), best.end(),
                       [](const DictionaryWord* a, const DictionaryWord* b) {
@@ -181,18 +181,15 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
     }
   }
 
-  const double common_total = at.previous_key.empty()
-                                  ? 0.0
-                                  : dictionary_.followers_weight(at.previous_key);
-  if (const auto* followers =
-          at.previous_key.empty() ? nullptr : dictionary_.followers(at.previous_key)) {
+  const double common_total = context.empty() ? 0.0 : dictionary_->followers_weight(context);
+  if (const auto* followers = context.empty() ? nullptr : dictionary_->followers(context)) {
     for (const DictionaryFollower& next : *followers) {
       if (std::string_view(next.key).starts_with(prefix)) take(next.key).common_pair = next.weight;
     }
   }
 
   for (auto& [key, evidence] : candidates) {
-    if (const DictionaryWord* entry = dictionary_.find(key)) {
+    if (const DictionaryWord* entry = dictionary_->find(key)) {
       evidence.form = entry->word;
       evidence.known = true;
       evidence.dictionary = entry->weight;
@@ -212,7 +209,7 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
     // The word just written is seldom the next one too.
     if (prefix.empty() && key == at.previous_key) continue;
     const double score =
-        weights_.dictionary * share(evidence.dictionary, dictionary_.total_weight()) +
+        weights_.dictionary * share(evidence.dictionary, dictionary_->total_weight()) +
         weights_.learned * share(evidence.learned, static_cast<double>(learned_.total_count())) +
         weights_.pair * share(evidence.pair, static_cast<double>(followers_total)) +
         weights_.common_pair * share(evidence.common_pair, common_total);
@@ -245,7 +242,7 @@ bool Predictor::learn(TextView text) {
       const std::string key = lower_key(form);
       if (const LearnedWord* known = learned_.find(key)) {
         form = known->word;
-      } else if (const DictionaryWord* entry = dictionary_.find(key)) {
+      } else if (const DictionaryWord* entry = dictionary_->find(key)) {
         form = std::string(entry->word);
       } else if (form.size() > 1) {
         form = key;

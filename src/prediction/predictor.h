@@ -68,6 +68,9 @@ class Predictor {
   explicit Predictor(const Dictionary& dictionary, Weights weights = {},
                      std::size_t cap = LearnedWords::kDefaultCap);
   Predictor(Dictionary&&, Weights = {}, std::size_t = 0) = delete;  // it would not outlive us
+  // From now on offers from `dictionary`, which must outlive the predictor; keeps what is learned.
+  void use_dictionary(const Dictionary& dictionary) { dictionary_ = &dictionary; }
+  void use_dictionary(Dictionary&&) = delete;
 
   std::vector<Text> suggest(TextView text, CaseState keys = {}) const;
 
@@ -84,7 +87,7 @@ class Predictor {
   void forget() { learned_.clear(); }
 
  private:
-  const Dictionary& dictionary_;
+  const Dictionary* dictionary_;
   Weights weights_;
   LearnedWords learned_;
 };

@@ -182,7 +182,10 @@ TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
   EXPECT_GE(dictionary->size(), 50'000u);
   const Predictor predictor(*dictionary);
   EXPECT_EQ(suggest(predictor, "a th").front(), "the");
-  EXPECT_EQ(suggest(predictor, "").front(), "The");
+  // What begins sentences, before anything is learned.
+  const Words start = suggest(predictor, "");
+  EXPECT_EQ(start.front(), "I");
+  EXPECT_NE(std::find(start.begin(), start.end(), "The"), start.end());
   const Words i = suggest(predictor, "so i");
   EXPECT_NE(std::find(i.begin(), i.end(), "I"), i.end());
   const Words dont = suggest(predictor, "a don");
