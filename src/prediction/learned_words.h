@@ -32,7 +32,8 @@ class LearnedWords {
   // The first line of a store; a file without it is not one.
   static constexpr std::string_view kHeader = "# keyrelay learned words 1";
 
-  explicit LearnedWords(std::size_t cap = kDefaultCap) : cap_(cap) {}
+  LearnedWords() : LearnedWords(kDefaultCap) {}
+  explicit LearnedWords(std::size_t cap) : cap_(cap) {}
 
   // One more use of `form` (a learnable word, see words.h), which is also how it is offered
   // from now on.
