@@ -19,14 +19,22 @@ void Form1::cmdSendKeys_Click() {
   };
   const delivery::SendResult result =
       delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
-  if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
-  // What arrived is learned, unless it went into a password box.
-  if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed &&
-      result.problem.empty()) {
-    const auto target = request.handle_text ? delivery::read_handle(*request.handle_text).handle
-                                            : std::nullopt;
-    if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
+  if (result.problem.empty()) {
+    // What arrived is learned, unless it went into a password box.
+    if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed) {
+      const auto target = request.handle_text
+                              ? delivery::read_handle(*request.handle_text).handle
+                              : std::nullopt;
+      if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
+    }
+    return;
   }
+  if (const auto& dialog = result.keep_in_sight) {
+    parts_.notifier.show_problem_clear_of(
+        result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
+    return;
+  }
+  parts_.notifier.show_problem(result.problem);
 }
 
 void Form1::Command51_Click() {
