@@ -1,6 +1,7 @@
 #include "delivery/notation_escape.h"
 #include "delivery/send.h"
 
+#include "main_window/copy_notice.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 
@@ -25,8 +26,13 @@ void Form1::cmdSendKeys_Click() {
 }
 
 void Form1::Command51_Click() {
-  const Text problem = delivery::copy_text(parts_.Text1.text(), parts_.clipboard);
-  if (!problem.empty()) parts_.notifier.show_problem(problem);
+  const Text text = parts_.Text1.text();
+  const Text problem = delivery::copy_text(text, parts_.clipboard);
+  if (!problem.empty()) {
+    parts_.notifier.show_problem(problem);
+    return;
+  }
+  parts_.notifier.show_notice(copy_notice(text));
 }
 
 }  // namespace keyrelay::main_window

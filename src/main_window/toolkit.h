@@ -49,7 +49,7 @@ class ListBox {
   virtual void end_update() = 0;
 };
 
-// How the window tells the user that an action could not be carried out.
+// How the window tells the user that an action could not be carried out, or that it was.
 class Notifier {
  public:
   virtual ~Notifier() = default;
@@ -58,6 +58,8 @@ class Notifier {
   Notifier& operator=(const Notifier&) = delete;
 
   virtual void show_problem(TextView message) = 0;
+  // A short word that an action worked, shown for a moment without taking the focus.
+  virtual void show_notice(TextView message) = 0;
   // The window's title bar, where a long action shows its progress.
   virtual void set_title(TextView title) = 0;
 };

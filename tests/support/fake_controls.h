@@ -66,7 +66,9 @@ class RecordingNotifier : public Notifier {
  public:
   void show_problem(TextView message) override { messages.emplace_back(message); }
   void set_title(TextView title) override { titles.emplace_back(title); }
+  void show_notice(TextView message) override { notices.emplace_back(message); }
   std::vector<Text> titles;
+  std::vector<Text> notices;
   std::vector<Text> messages;
 };
 

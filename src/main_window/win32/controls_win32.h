@@ -50,6 +50,12 @@ class MessageBoxNotifier : public Notifier {
   explicit MessageBoxNotifier(HWND owner) : owner_(owner) {}
   void show_problem(TextView message) override;
   void set_title(TextView title) override;
+  void show_notice(TextView message) override {
+    if (on_notice) on_notice(message);
+  }
+
+  // Shows a notice; the window sets it, since it knows where the notice belongs.
+  std::function<void(TextView)> on_notice;
 
  private:
   HWND owner_;

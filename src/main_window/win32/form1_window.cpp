@@ -199,6 +199,15 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   self.txt_hwnd_.emplace(self.control("txtHwnd"));
   self.lst_window_.emplace(self.control("lstWindow"));
   self.notifier_.emplace(hwnd);
+  self.notice_ = std::make_unique<CopyNoticeWindow>(hwnd);
+  self.notifier_->on_notice = [&self](TextView message) {
+    // The one notice there is tells of a copy: it appears at the copy button.
+    for (const layout::ControlSpec& entry : layout::controls()) {
+      if (entry.action == layout::Action::CopyToClipboard) {
+        self.notice_->show(message, self.control(entry.name), self.message_font_.get());
+      }
+    }
+  };
   self.form_ = std::make_unique<Form1>(Form1Parts{*self.text1_, *self.txt_hwnd_, *self.lst_window_,
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
@@ -241,6 +250,8 @@ HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
 
 void Form1Window::apply_dpi(int monitor_dpi) {
   dpi_ = monitor_dpi;
+  // A notice up now was placed, and is drawn, in the font that is about to go.
+  if (notice_) notice_->hide();
   // Larger keys are laid out, and their fonts made, as at a higher DPI.
   const int dpi = layout::scaled_dpi(monitor_dpi, size_percent_);
   // The old fonts stay alive until every control has been given the new ones.
@@ -327,8 +338,10 @@ void Form1Window::show(int show_command) {
 }
 
 bool Form1Window::pre_translate(MSG& message) {
+  const bool input_down = is_input_down(message.message);
+  if (input_down && notice_) notice_->input_down();
   if (!owns(message.hwnd)) return false;
-  if (is_input_down(message.message)) clicks_.input_down();
+  if (input_down) clicks_.input_down();
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
@@ -397,6 +410,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       // Keep the focused control across switches to other programs, as a dialog does.
       if (LOWORD(wparam) == WA_INACTIVE) {
+        if (notice_) notice_->hide();
         HWND focus = GetFocus();
         if (owns(focus) && focus != hwnd_) focus_before_deactivation_ = focus;
       } else {

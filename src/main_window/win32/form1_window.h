@@ -14,6 +14,7 @@
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "main_window/win32/controls_win32.h"
+#include "main_window/win32/copy_notice_window.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
 #include "pressing/modes.h"
@@ -98,6 +99,7 @@ class Form1Window {
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
 };
