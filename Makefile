@@ -11,47 +11,77 @@ FUZZ_TEST_SECONDS ?= 10
 # The builds say what they compile, not every target they find up to date.
 QUIET_BUILD := -DCMAKE_TARGET_MESSAGES=OFF
 
-.PHONY: all deps configure build test unit win32 e2e run demo bench fuzz clean
+# The build trees, each in $(BUILD)/<tree>:
+#   native  the portable code and its unit tests
+#   asan    the same under AddressSanitizer and UBSan
+#   win32   the program (32-bit, mingw-w64), the Windows tests run under Wine, the benchmarks
+#   win64   the same sources for 64-bit Windows, built to catch handle-width mistakes
+TREES := native asan win32 win64
+flags_native := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+flags_asan := -DCMAKE_BUILD_TYPE=Debug -DKEYRELAY_SANITIZE=ON
+flags_win32 := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+flags_win64 := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+toolchain_win32 := cmake/mingw-i686.cmake
+toolchain_win64 := cmake/mingw-x86_64.cmake
+
+# configure TREE: CMake reads a toolchain file only when it first configures a tree, and on every
+# later run warns that the variable went unused; so a tree gets its toolchain once, when new.
+configure = cmake -S . -B $(BUILD)/$(1) \
+  $(if $(and $(toolchain_$(1)),$(if $(wildcard $(BUILD)/$(1)/CMakeCache.txt),,new)),-DCMAKE_TOOLCHAIN_FILE=$(toolchain_$(1))) \
+  $(flags_$(1)) $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+
+.PHONY: all deps configure build test unit win32 e2e run demo bench fuzz clean \
+        $(TREES:%=configure-%) $(TREES:%=build-%)
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-configure: deps
-	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DKEYRELAY_SANITIZE=ON $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake -S . -B $(BUILD)/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+configure: $(TREES:%=configure-%)
 
-build: configure
-	@cmake --build $(BUILD)/native -j $(JOBS)
-	@cmake --build $(BUILD)/asan -j $(JOBS)
-	@cmake --build $(BUILD)/win32 -j $(JOBS)
-	@cmake --build $(BUILD)/win64 -j $(JOBS)
+$(TREES:%=configure-%): configure-%: deps
+	@$(call configure,$*)
+
+$(TREES:%=build-%): build-%: configure-%
+	@cmake --build $(BUILD)/$* -j $(JOBS)
+
+build: $(TREES:%=build-%)
 	@echo "keyrelay.exe: $(BUILD)/win32/keyrelay.exe"
 
-unit: build
+unit: build-native
 	cd $(BUILD)/native && ctest -L unit -j $(JOBS) --output-on-failure
 
-win32: build
-	cd $(BUILD)/win32 && ctest -L win32 -j $(JOBS) --output-on-failure
+win32: build-win32
+	cd $(BUILD)/win32 && ctest -LE '^(e2e|fixture)$$' -j $(JOBS) --output-on-failure
 
-e2e: build
-	cd $(BUILD)/win32 && ctest -L e2e -j $(JOBS) --output-on-failure
+e2e: build-win32
+	cd $(BUILD)/win32 && ctest -L '^e2e$$' -j $(JOBS) --output-on-failure
 
 # Native unit tests, the same under ASan+UBSan, a short fuzz pass, then the Windows and e2e tests
-# under Wine; it ends with one line "N passed, N failed" over all of them.
+# under Wine: one line per layer, then one line "total: N passed, N failed".
 test: build
 	@MAKE="$(MAKE)" scripts/test.sh $(BUILD) $(JOBS) $(FUZZ_TEST_SECONDS)
 
-run: build
+# Only what it runs: the 32-bit program, in the tree `make test` uses too, so neither builds it
+# twice; no other tree and no test.
+run:
+	@scripts/install-deps.sh run
+	@$(call configure,win32)
+	@cmake --build $(BUILD)/win32 -j $(JOBS) --target keyrelay
 	@scripts/run.sh $(BUILD)
 
-demo: build
+demo:
+	@scripts/install-deps.sh run
+	@$(call configure,win32)
+	@cmake --build $(BUILD)/win32 -j $(JOBS) --target keyrelay keyrelay_demo
 	@scripts/demo.sh $(BUILD)
 
-bench: build
+# The benchmark programs of the native and the win32 tree (their `benchmarks` target), run and
+# written into docs/benchmarks.md.
+bench: configure-native configure-win32
+	@cmake --build $(BUILD)/native -j $(JOBS) --target benchmarks
+	@cmake --build $(BUILD)/win32 -j $(JOBS) --target benchmarks
 	@scripts/bench.sh $(BUILD)
 
 # The fuzzers need clang's libFuzzer; they get a build folder of their own.

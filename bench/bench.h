@@ -1,9 +1,15 @@
 #pragma once
-// The one output format of every benchmark; scripts/bench.sh turns these lines into a table.
-
-#include <windows.h>
+// The one output format of every benchmark, Windows or native. scripts/bench.sh (make bench)
+// reads these lines from each program's standard output and writes docs/benchmarks.md from them;
+// every other line a benchmark prints goes to its log only.
+//   BENCH|<what>|<value>|<unit>|<baseline>|<baseline value>|<goal>   one row of the figures' table
+//   NOTE|<text>                                                         one line of "Notes and counts"
+// <goal> is the highest ratio value / baseline value that meets it, ">=N" for the lowest, or "-".
+// No field may hold a "|".
 
 #include <algorithm>
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -11,14 +17,8 @@
 namespace keyrelay::bench {
 
 inline double now_ms() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double, std::milli>(clock::now().time_since_epoch()).count();
 }
 
 inline double median(std::vector<double> values) {
@@ -36,11 +36,11 @@ inline double median_ms(int runs, const std::function<void()>& prepare,
     work();
     times.push_back(now_ms() - start);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return median(times);
 }
 
-// goal_ratio <= 0 prints "-": a figure reported for information.
+// One figure against its baseline from the same run. goal_ratio > 0: met when value / baseline
+// stays at or below it; goal_ratio <= 0: reported for information ("-").
 inline void report(const char* what, double value, const char* unit, const char* baseline,
                    double baseline_value, double goal_ratio) {
   if (goal_ratio > 0) {
@@ -49,6 +49,31 @@ inline void report(const char* what, double value, const char* unit, const char*
   } else {
     std::printf("BENCH|%s|%.3f|%s|%s|%.3f|-\n", what, value, unit, baseline, baseline_value);
   }
+  std::fflush(stdout);
+}
+
+// The same for a figure where more is better: met when value / baseline reaches min_ratio.
+inline void report_at_least(const char* what, double value, const char* unit,
+                            const char* baseline, double baseline_value, double min_ratio) {
+  std::printf("BENCH|%s|%.3f|%s|%s|%.3f|>=%.2f\n", what, value, unit, baseline, baseline_value,
+              min_ratio);
+  std::fflush(stdout);
+}
+
+// A line for "Notes and counts", printf-style: what is counted rather than timed, or a figure
+// with no baseline of its own, e.g. note("scan presses=%d steps=%d", presses, steps).
+#if defined(__MINGW_PRINTF_FORMAT)
+__attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)))
+#elif defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+inline void note(const char* format, ...) {
+  std::fputs("NOTE|", stdout);
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 

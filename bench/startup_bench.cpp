@@ -160,5 +160,10 @@ int wmain(int argc, wchar_t** argv) {
                           "bare Win32 window", median(bare.committed_kib), 0);
   keyrelay::bench::report("working set once shown", median(ours.working_set_kib), "KiB",
                           "bare Win32 window", median(bare.working_set_kib), 0);
+  // What the baselines cost against each other: how far the goals against the bare window can
+  // be reached at all with 59 controls.
+  keyrelay::bench::note("start-up: 59 plain buttons take %.2f x the bare window, 59 styled buttons "
+                        "%.2f x, in the same run",
+                        median(buttons.ms) / median(bare.ms), median(styled.ms) / median(bare.ms));
   return 0;
 }

@@ -1,48 +1,69 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and `make run` need, when something is
-# missing. As root it installs them; otherwise it prints the one command that would.
+# Installs the Debian packages keyrelay needs, when something is missing. As root it installs
+# them; otherwise it prints the one command that would.
+#   scripts/install-deps.sh        everything: the build, every test, the fuzzers and `make bench`
+#   scripts/install-deps.sh run    what `make run` and `make demo` need: the 32-bit program and Wine
+# A new dependency is one need_cmd or need_file line (a command or file it provides, and the
+# package), in the group that uses it.
 set -euo pipefail
+profile=${1:-all}
+case $profile in
+  all | run) ;;
+  *) echo "usage: $0 [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
 
+# The 32-bit program, cross-compiled. Its build tree also holds the Windows tests, whose
+# GoogleTest it configures from Debian's sources.
 need_cmd cmake cmake
-need_cmd g++ g++
 need_cmd make make
 need_cmd i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
-need_cmd x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need_cmd i686-w64-mingw32-windres binutils-mingw-w64-i686
-need_cmd x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+need_file /usr/src/googletest/CMakeLists.txt googletest
+# The English word lists by size the dictionary of word suggestions is built from, in every tree.
+need_file /usr/share/dict/scowl/english-words.10 scowl
+# Running it: 32-bit Wine on a private X display when there is none, and a screenshot.
 need_cmd wine wine
 need_file /usr/lib/wine/wineserver32 wine32:i386
 need_cmd Xvfb xvfb
 need_cmd xdotool xdotool
 need_cmd xwininfo x11-utils
-need_cmd setxkbmap x11-xkb-utils
 need_file /usr/bin/convert-im6.q16 imagemagick
-need_file /usr/src/googletest/CMakeLists.txt googletest
-need_file /usr/include/gtest/gtest.h libgtest-dev
-need_file /usr/include/gmock/gmock.h libgmock-dev
 # Wine draws its title-bar buttons and its own dialogs with the fonts it ships; without them the
 # buttons show stray letters ("0 1 r") in place of their symbols.
 need_file /usr/share/wine/fonts/marlett.ttf fonts-wine
-need_cmd clang clang
-# libFuzzer's runtime, wherever this clang keeps it; the package follows clang's major version.
-need_fuzzer_runtime() {
-  if ! command -v clang >/dev/null 2>&1; then
-    missing+=(libclang-rt-dev)  # the runtime of Debian's default clang, installed alongside it
-    return
-  fi
-  local name found
-  for name in "libclang_rt.fuzzer-$(uname -m).a" libclang_rt.fuzzer.a; do
-    found=$(clang -print-file-name="$name")
-    # Without the file, clang prints the bare name back.
-    if [ "$found" != "$name" ] && [ -e "$found" ]; then return; fi
-  done
-  missing+=("libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev")
-}
-need_fuzzer_runtime
+
+if [ "$profile" = all ]; then
+  # The native build and its unit tests.
+  need_cmd g++ g++
+  need_file /usr/include/gtest/gtest.h libgtest-dev
+  need_file /usr/include/gmock/gmock.h libgmock-dev
+  # The 64-bit build.
+  need_cmd x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+  need_cmd x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+  # The Windows tests: a German X keyboard layout for the typing-by-layout tests.
+  need_cmd setxkbmap x11-xkb-utils
+  # The fuzzers: clang and libFuzzer's runtime, wherever this clang keeps it; the package
+  # follows clang's major version.
+  need_cmd clang clang
+  need_fuzzer_runtime() {
+    if ! command -v clang >/dev/null 2>&1; then
+      missing+=(libclang-rt-dev)  # the runtime of Debian's default clang, installed alongside it
+      return
+    fi
+    local name found
+    for name in "libclang_rt.fuzzer-$(uname -m).a" libclang_rt.fuzzer.a; do
+      found=$(clang -print-file-name="$name")
+      # Without the file, clang prints the bare name back.
+      if [ "$found" != "$name" ] && [ -e "$found" ]; then return; fi
+    done
+    missing+=("libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev")
+  }
+  need_fuzzer_runtime
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

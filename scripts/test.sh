@@ -1,56 +1,115 @@
 #!/usr/bin/env bash
 # `make test`: every test layer, one after another, each going on when an earlier one failed.
 #   scripts/test.sh BUILD_DIR JOBS FUZZ_SECONDS
-# Each layer prints one line of its own and, for what failed, the failing tests' output; the whole
-# of each layer's output is kept in BUILD_DIR/<layer>-test.log. The last line totals every layer
-# as "N passed, N failed" (CI reads that line); the exit status is non-zero if anything failed.
-# A CTest is one test (a Windows test binary is one, as it runs under Wine as one); each fuzzer
-# counts as one test; a layer that breaks before it can count its tests counts as one failure.
+# The layers: unit (native GoogleTest, one CTest per case), the same unit tests under
+# ASan+UBSan, the fuzzers, win32 (the Win32 adapters under Wine) and e2e (the real program driven
+# under Wine). Each prints one line of its own counts and, for what failed, the failing tests'
+# output; the whole of each layer's output is kept in BUILD_DIR/<layer>-test.log. The last line
+# is "total: N passed, N failed" (CI reads it); the exit status is non-zero if anything failed.
+#
+# What counts: a test case. A Windows test program runs under Wine as one CTest and counts as
+# the cases it ran (GoogleTest's own lines); one that broke without a failing case counts one
+# failure more. The CTests that set up or tear down the Wine display (label "fixture") are no
+# tests: they count only when one failed and nothing else did, as one failure. Each fuzzer is one
+# test. A unit test counts once in the total, failed if it failed in either unit layer. A layer
+# that breaks before it can count its tests counts as one failure.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 jobs=$2
 fuzz_seconds=$3
 
-total_passed=0
-total_failed=0
+records=$(mktemp)  # one line per counted test: "KIND NAME PASSED FAILED SKIPPED"
+trap 'rm -f "$records"' EXIT
 
-count() {  # count LAYER PASSED FAILED SECONDS
-  total_passed=$((total_passed + $2))
-  total_failed=$((total_failed + $3))
+layer_line() {  # layer_line LAYER PASSED FAILED SKIPPED SECONDS LOG
+  local skipped=""
+  if [ "$4" -gt 0 ]; then skipped=", $4 skipped"; fi
   if [ "$3" -eq 0 ]; then
-    printf '%-28s all %d passed (%d s)\n' "$1:" "$2" "$4"
+    printf '%-24s %d passed, 0 failed%s (%d s)\n' "$1:" "$2" "$skipped" "$5"
   else
-    printf '%-28s %d of %d FAILED (%d s; all output in %s)\n' "$1:" "$3" $(($2 + $3)) "$4" "$log"
+    printf '%-24s %d passed, %d FAILED%s (%d s; all output in %s)\n' "$1:" "$2" "$3" "$skipped" \
+      "$5" "$6"
   fi
 }
 
-# ctest_layer LAYER TREE [ENV=VALUE...]: runs the tree's CTests. The lines that only say a test
-# started or passed are left out; everything else (failures with their output, the list of
-# failed tests) is shown.
+# ctest_records TREE CONSOLE_LOG: "NAME PASSED FAILED SKIPPED" for each test CTest ran, from its
+# result line (Passed, ***Failed, ***Not Run, ***Timeout, ***Exception..., ***Skipped) and, for
+# the cases inside, from the test's output in LastTest.log.
+ctest_records() {
+  awk -v console="$2" '
+    FNR == 1 { file++ }
+    # LastTest.log: "3/19 Test: name", the command, "Output:", the output, "<end of output>".
+    file == 1 && /^[0-9]+\/[0-9]+ Test: / { name = $3; inside = 0; next }
+    file == 1 && /^Output:$/ { inside = 1; next }
+    file == 1 && /^<end of output>/ { inside = 0; next }
+    file == 1 && inside {
+      sub(/\r$/, "")
+      if ($0 ~ /^\[ RUN      \] /) run[name]++
+      else if ($0 ~ /^\[       OK \] /) ok[name]++
+      else if ($0 ~ /^\[  SKIPPED \] .* \([0-9]+ ms\)$/) skip[name]++
+      next
+    }
+    # The console: "12/19 Test #7: name ......   Passed    1.20 sec".
+    file == 2 && /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+      line = $0
+      sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", line)
+      n = line
+      sub(/ .*/, "", n)
+      passed_ctest = line ~ /   Passed /
+      skipped_ctest = line ~ /\*\*\*Skipped/
+      if (run[n] + 0 == 0) {
+        print n, (passed_ctest ? 1 : 0), (passed_ctest || skipped_ctest ? 0 : 1), (skipped_ctest ? 1 : 0)
+      } else {
+        failed = run[n] - ok[n] - skip[n]
+        if (!passed_ctest && !skipped_ctest && failed == 0) failed = 1
+        print n, ok[n] + 0, failed, skip[n] + 0
+      }
+    }
+  ' "$build/$1/Testing/Temporary/LastTest.log" "$2"
+}
+
+# ctest_layer LAYER KIND TREE CTEST_SELECTION... : runs the tree's selected CTests. The lines that
+# only say a test started or passed are left out; everything else (failures with their output,
+# the list of failed tests) is shown.
 ctest_layer() {
-  local layer=$1 tree=$2
-  shift 2
-  log=$build/$tree-test.log
-  local start=$SECONDS status summary
+  local layer=$1 kind=$2 tree=$3
+  shift 3
+  local log=$build/$kind-test.log start=$SECONDS status
   echo "$layer..."
-  (cd "$build/$tree" && env "$@" ctest -j "$jobs" --output-on-failure --no-label-summary) \
+  # Listed first: any CTest run, even this listing, rewrites LastTest.log.
+  local fixtures
+  fixtures=$(cd "$build/$tree" && ctest -N -L '^fixture$' 2>/dev/null |
+    sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  rm -f "$build/$tree/Testing/Temporary/LastTest.log"
+  (cd "$build/$tree" && ctest -j "$jobs" --output-on-failure --no-label-summary "$@") \
     >"$log" 2>&1 </dev/null
   status=$?
   grep -Ev '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^$|^[0-9]+% tests passed, |^Total Test time ' \
     "$log"
-  # "97% tests passed, 3 tests failed out of 120"
-  summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests* failed out of \([0-9]*\)$/\1 \2/p' "$log" | tail -1)
-  local failed=1 all=1
-  if [ -n "$summary" ]; then read -r failed all <<<"$summary"; fi
-  # CTest failed without naming a failed test (a fixture, a crash of its own): one failure more.
-  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; all=$((all + 1)); fi
-  count "$layer" $((all - failed)) "$failed" $((SECONDS - start))
+  local passed=0 failed=0 skipped=0 fixture_failed=0 name p f s
+  if [ -f "$build/$tree/Testing/Temporary/LastTest.log" ]; then
+    while read -r name p f s; do
+      if [[ " $fixtures " == *" $name "* ]]; then
+        [ "$f" -gt 0 ] && fixture_failed=1
+        continue
+      fi
+      echo "$kind $name $p $f $s" >>"$records"
+      passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+    done < <(ctest_records "$tree" "$log")
+  fi
+  # CTest failed and no test did (a set-up step, or CTest itself): one failure.
+  if [ "$failed" -eq 0 ] && { [ "$status" -ne 0 ] || [ "$fixture_failed" -ne 0 ]; }; then
+    if [ "$fixture_failed" -ne 0 ]; then echo "  a set-up or clean-up step failed"; fi
+    failed=1
+    echo "$kind ${kind}-layer 0 1 0" >>"$records"
+  fi
+  layer_line "$layer" "$passed" "$failed" "$skipped" $((SECONDS - start)) "$log"
 }
 
 fuzz_layer() {
-  local layer="Fuzzers, ${fuzz_seconds} s each" start=$SECONDS
-  log=$build/fuzz-test.log
+  local layer="fuzz (${fuzz_seconds} s each)" start=$SECONDS
+  local log=$build/fuzz-test.log
   echo "$layer..."
   "${MAKE:-make}" --no-print-directory fuzz BUILD="$build" JOBS="$jobs" \
     FUZZ_SECONDS="$fuzz_seconds" >"$log" 2>&1 </dev/null
@@ -65,14 +124,31 @@ fuzz_layer() {
   if [ "$status" -ne 0 ] && ! grep -qE ' inputs in ' "$log"; then
     tail -n 20 "$log"  # it broke before any fuzzer ran: show why
   fi
-  count "$layer" "$clean" "$finding" $((SECONDS - start))
+  echo "fuzz fuzzers $clean $finding 0" >>"$records"
+  layer_line "$layer" "$clean" "$finding" 0 $((SECONDS - start)) "$log"
 }
 
-ctest_layer "Unit tests" native
-ctest_layer "Unit tests under ASan+UBSan" asan \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest_layer "unit" unit native
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest_layer "unit under ASan+UBSan" asan asan
 fuzz_layer
-ctest_layer "Windows and e2e under Wine" win32
+# Everything in the Windows tree that is not e2e, so no test goes unrun for want of a label.
+ctest_layer "win32" win32 win32 -LE '^(e2e|fixture)$'
+ctest_layer "e2e" e2e win32 -L '^e2e$'
 
-echo "$total_passed passed, $total_failed failed"
+# The total: a unit test once, whichever of its two runs failed.
+read -r total_passed total_failed < <(awk '
+  $1 == "unit" || $1 == "asan" {
+    key = $2
+    if (!(key in cases)) order[++n] = key
+    if ($3 + $4 > cases[key]) cases[key] = $3 + $4
+    if ($4 > failed[key]) failed[key] = $4
+    next
+  }
+  { p += $3; f += $4 }
+  END {
+    for (i = 1; i <= n; i++) { p += cases[order[i]] - failed[order[i]]; f += failed[order[i]] }
+    print p + 0, f + 0
+  }' "$records")
+echo "total: $total_passed passed, $total_failed failed"
 [ "$total_failed" -eq 0 ]

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include "command_line/run.h"
+#include "command_line/win32/console_output.h"
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "main_window/win32/form1_window.h"
@@ -15,13 +17,20 @@
 #include "window_access/win32/window_system_win32.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-
   namespace kr = keyrelay;
   auto windows = kr::window_access::win32::make_window_system();
   auto keys = kr::delivery::win32::make_key_sink();
   auto clipboard = kr::delivery::win32::make_clipboard();
+
+  // Started with arguments, keyrelay carries out its command line and shows no window.
+  if (const auto arguments = kr::command_line::win32::own_arguments(); !arguments.empty()) {
+    auto output = kr::command_line::win32::make_output();
+    return kr::command_line::run(kr::command_line::parse(arguments),
+                                 {*windows, *keys, *clipboard, *output});
+  }
+
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   kr::platform::win32::Win32Error failure(L"Creating the main window", 0);
   auto window = kr::main_window::win32::Form1Window::create(instance, {*windows, *keys, *clipboard},
                                                             &failure);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "delivery/reserved.h"
 
 namespace keyrelay::delivery {
 namespace {
@@ -81,15 +82,15 @@ class Parser {
 
   void step() {
     const Character c = chars_[i_];
-    switch (c.value) {
-      case U'+': return hold(kShift, c);
-      case U'^': return hold(kControl, c);
-      case U'%': return hold(kAlt, c);
-      case U'(':
+    switch (reserved(c.value)) {
+      case Reserved::Shift: return hold(kShift, c);
+      case Reserved::Control: return hold(kControl, c);
+      case Reserved::Alt: return hold(kAlt, c);
+      case Reserved::OpenGroup:
         groups_.push_back({static_cast<Modifiers>(held() | pending_), ++last_group_, c.position});
         clear_pending();
         return;
-      case U')':
+      case Reserved::CloseGroup:
         if (pending_ != 0) return modifier_without_key();
         if (groups_.empty()) {
           return fail(c.position, Message() << "Unmatched ) at character " << c.position
@@ -97,16 +98,18 @@ class Parser {
         }
         groups_.pop_back();
         return;
-      case U'{': return braces();
-      case U'}':
+      case Reserved::OpenBraces: return braces();
+      case Reserved::CloseBraces:
         return fail(c.position, Message() << "Unmatched } at character " << c.position
                                           << ". Write {}} to type a brace.");
-      case U'~': return emit(Key::Enter, 1, c.position);
-      case U'\r':
-        if (i_ + 1 < chars_.size() && chars_[i_ + 1].value == U'\n') ++i_;  // CR LF: one Enter
-        return emit(Key::Enter, 1, c.position);
-      default: return emit(plain(c.value), 1, c.position);
+      case Reserved::Enter: return emit(Key::Enter, 1, c.position);
+      case Reserved::Itself:
+      case Reserved::None: break;
     }
+    if (c.value == U'\r' && i_ + 1 < chars_.size() && chars_[i_ + 1].value == U'\n') {
+      ++i_;  // CR LF: one Enter
+    }
+    return emit(plain(c.value), 1, c.position);
   }
 
   void hold(Modifiers modifier, const Character& c) {

@@ -9,7 +9,8 @@
 //   {x n}        the key or character n times
 //   {DELAY n}    a pause of n milliseconds (0 to 60000) at that point
 //   CR LF, CR, LF  one Enter each; a tab character is Tab
-//   anything else, [ and ] included, is typed as itself
+//   anything else, [ and ] included, is typed as itself (what each reserved character does,
+//   and the words that say so to the user: reserved.h)
 
 #include <cstddef>
 #include <cstdint>

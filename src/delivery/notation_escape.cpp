@@ -1,21 +1,8 @@
 #include "delivery/notation_escape.h"
 
+#include "delivery/reserved.h"
+
 namespace keyrelay::delivery {
-namespace {
-
-// "[" and "]" would also type themselves bare; they are braced because the notation reserves
-// them, so a later meaning for them cannot change what an escaped text types.
-bool reserved(char16_t c) {
-  switch (c) {
-    case u'+': case u'^': case u'%': case u'~': case u'(': case u')':
-    case u'{': case u'}': case u'[': case u']':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 Text escape_notation(TextView text) {
   Text out;
@@ -23,7 +10,9 @@ Text escape_notation(TextView text) {
   // Only ASCII is added, never next to a surrogate's partner, so pairs and lone surrogates
   // stay as they were.
   for (char16_t c : text) {
-    if (reserved(c)) {
+    // "[" and "]" type themselves bare today too; they are braced because the notation keeps
+    // them for a later meaning, which must not change what an escaped text types.
+    if (is_reserved(c)) {
       out += u'{';
       out += c;
       out += u'}';

@@ -14,6 +14,7 @@
 #include "window_access/raise.h"
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
+#include "window_access/window_name.h"
 #include "window_access/window_system.h"
 
 namespace keyrelay::delivery {
@@ -22,89 +23,93 @@ namespace {
 using window_access::in_front;
 using window_access::LevelCheck;
 using window_access::WindowSystem;
+using window_access::WithHandle;
 
-SendResult refused(Text problem) {
-  return {SendResult::Outcome::Refused, std::move(problem), 0};
+SendResult refused(Text problem, std::optional<window_access::Rect> in_sight = std::nullopt) {
+  SendResult result{SendResult::Outcome::Refused, std::move(problem), 0};
+  result.keep_in_sight = in_sight;
+  return result;
 }
 
-// A window's title in quotes with its handle, for naming it to the user.
-Text quoted_title(WindowHandle window, WindowSystem& windows) {
-  char16_t buffer[128]{};
-  const int length = windows.window_text(window, buffer, 128);
-  Text title(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-  if (title.empty()) return Message() << "(untitled, handle " << window << ")";
-  return Message() << "\"" << title << "\" (handle " << window << ")";
-}
+// Why not to type into the target, and what on the screen the message asks the user to look
+// at, which it must not cover.
+struct Objection {
+  Text problem;  // empty: none
+  std::optional<window_access::Rect> in_sight = std::nullopt;
+};
 
-// A reason not to type into `handle`, or empty.
-Text check_target(WindowHandle handle, WindowSystem& windows) {
+// A reason not to type into `handle`, or none. `picked` is what the handle named when it was
+// picked in the list, if it was.
+Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowIdentity* picked) {
   if (handle == 0) {
-    return Message() << "There is no window handle, so nothing was typed. Pick a window in the "
-                        "list, or type its handle into the handle box, then send again.";
+    return {Message() << "There is no window handle, so nothing was typed. Pick a window in the "
+                         "list, or type its handle into the handle box, then send again."};
   }
   if (!windows.is_window(handle)) {
-    return Message() << "No window has the handle " << handle
-                     << ", so nothing was typed; it may have been closed. Click Refresh List, "
-                        "pick the window again, then send again.";
+    if (picked != nullptr && picked->handle == handle) {
+      return {Message() << "The window " << window_access::window_name(*picked)
+                        << " that was picked in the list has closed: no window has the handle "
+                        << handle
+                        << " now, so nothing was typed. Click Refresh List, pick the window "
+                           "again, then send again."};
+    }
+    return {Message() << "No window has the handle " << handle
+                      << ", so nothing was typed; it may have been closed. Click Refresh List, "
+                         "pick the window again, then send again."};
   }
+  const Text target = window_access::window_name(handle, windows, WithHandle::Yes);
   if (windows.process_of(handle) == windows.own_process()) {
-    return Message() << "The handle " << handle
-                     << " names one of keyrelay's own windows, so nothing was typed. Pick the "
-                        "window to type into in the list, or type its handle.";
+    return {Message() << "The window " << target
+                      << " is one of keyrelay's own windows, so nothing was typed. Pick the "
+                         "window to type into in the list, or type its handle."};
   }
   // Windows drops the keys without a sign, so the send would seem to succeed.
   switch (window_access::compare_level(handle, windows)) {
     case LevelCheck::NotHigher:
       break;
     case LevelCheck::Higher:
-      return Message() << "The window " << handle
-                       << " belongs to a program that runs at a higher integrity level than "
-                          "keyrelay (for example one started as administrator). Windows drops "
-                          "every key typed into it from keyrelay, so nothing was typed. To type "
-                          "into it, run keyrelay at the same level (as administrator too).";
+      return {Message() << "The window " << target
+                        << " belongs to a program that runs at a higher integrity level than "
+                           "keyrelay (for example one started as administrator). Windows drops "
+                           "every key typed into it from keyrelay, so nothing was typed. To type "
+                           "into it, run keyrelay at the same level (as administrator too)."};
     case LevelCheck::Unreadable:
-      return Message() << "keyrelay cannot read the integrity level of the program that owns "
-                          "the window "
-                       << handle
-                       << ", as happens when it runs at a higher level than keyrelay (for "
-                          "example one started as administrator). Windows would drop every key "
-                          "typed into it from keyrelay, so nothing was typed. To type into it, "
-                          "run keyrelay at the same level (as administrator too).";
+      return {Message() << "keyrelay cannot read the integrity level of the program that owns "
+                           "the window "
+                        << target
+                        << ", as happens when it runs at a higher level than keyrelay (for "
+                           "example one started as administrator). Windows would drop every key "
+                           "typed into it from keyrelay, so nothing was typed. To type into it, "
+                           "run keyrelay at the same level (as administrator too)."};
   }
   if (!windows.is_visible(handle)) {
-    return Message() << "The window " << handle
-                     << " is hidden, so typed keys could not reach it and nothing was typed. "
-                        "Show the window, or pick another one.";
+    return {Message() << "The window " << target
+                      << " is hidden, so typed keys could not reach it and nothing was typed. "
+                         "Show the window, or pick another one."};
   }
   const WindowHandle root = windows.root_of(handle);
   if (windows.is_minimized(root != 0 ? root : handle)) {
-    return Message() << "The window " << handle
-                     << " is minimised, so typed keys would not reach it and nothing was typed. "
-                        "Restore the window, then send again.";
+    return {Message() << "The window " << target
+                      << " is minimised, so typed keys would not reach it and nothing was typed. "
+                         "Restore the window, then send again."};
   }
   // Raising waits for the window's program; one that has stopped answering would freeze
   // keyrelay with it, and could not take the keys anyway.
   if (!windows.responds(handle)) {
-    return Message() << "The window " << handle
-                     << " does not respond: its program may be busy or hung, so nothing was "
-                        "typed. Wait until it responds again, then send again.";
+    return {Message() << "The window " << target
+                      << " does not respond: its program may be busy or hung, so nothing was "
+                         "typed. Wait until it responds again, then send again."};
   }
   // Raising such a window would put it above its own dialog, and the keys would be lost or
-  // press the dialog's buttons; the dialog is left in front as it is.
+  // press the dialog's buttons; the dialog is left in front as it is, and in sight.
   if (const WindowHandle dialog = window_access::dialog_waited_for(handle, windows); dialog != 0) {
-    window_access::Window popup(windows);
-    popup.hwnd = dialog;
-    const Text title = popup.GetText();
-    Message message;
-    message << "The window " << handle << " is waiting for its dialog ";
-    if (title.empty()) {
-      message << "(a window without a title, handle " << dialog << ")";
-    } else {
-      message << "\"" << title << "\"";
-    }
-    return message << " and takes no keys while it is open; typed into the dialog they could "
-                      "press its buttons, so nothing was typed. Answer or close the dialog, "
-                      "then send again.";
+    Objection objection{Message() << "The window " << target << " is waiting for its dialog "
+                                  << window_access::window_name(dialog, windows)
+                                  << " and takes no keys while it is open; typed into the "
+                                     "dialog they could press its buttons, so nothing was "
+                                     "typed. Answer or close the dialog, then send again."};
+    if (window_access::Rect rect; windows.window_rect(dialog, rect)) objection.in_sight = rect;
+    return objection;
   }
   return {};
 }
@@ -153,10 +158,11 @@ namespace {
 // when it began, so that every way out leaves it as it was.
 class Typist {
  public:
-  Typist(const SendServices& services, WindowHandle handle, const Expansion& expansion,
-         const SendOptions& options, std::size_t first_position)
+  Typist(const SendServices& services, WindowHandle handle, Text target_name,
+         const Expansion& expansion, const SendOptions& options, std::size_t first_position)
       : services_(services),
         handle_(handle),
+        target_name_(std::move(target_name)),
         expansion_(expansion),
         options_(options),
         first_position_(first_position) {
@@ -173,8 +179,9 @@ class Typist {
   SendResult run(const KeyboardState& before) {
     if (!clean_keyboard(before)) {
       return finish(SendResult::Outcome::CutShort,
-                    Message() << "Nothing was typed: the system did not accept keyrelay's keys, "
-                                 "perhaps because another program blocks input. Try again.");
+                    Message() << "Nothing was typed into the window " << target_name_
+                              << ": the system did not accept keyrelay's keys, perhaps because "
+                                 "another program blocks input. Try again.");
     }
     const bool long_send = expected_ms_ > kLongSendMs && services_.progress;
     for (std::size_t i = 0; i < expansion_.segments.size(); ++i) {
@@ -254,27 +261,35 @@ class Typist {
     if (front != 0 && services_.windows.process_of(front) == services_.windows.own_process()) {
       return stopped_by_user();
     }
-    Text who = front != 0 ? quoted_title(front, services_.windows) : Text(u"no window");
+    Message message;
+    if (front != 0) {
+      message << "Typing stopped because another window, "
+              << window_access::window_name(front, services_.windows)
+              << ", came to the front: " << typed_part() << rest_after_typed()
+              << ". Nothing was typed into that window.";
+    } else {
+      message << "Typing stopped because no window is in front any more: " << typed_part()
+              << rest_after_typed() << ".";
+    }
     return finish(SendResult::Outcome::Stopped,
-                  Message() << "Typing stopped because another window, " << who
-                            << ", came to the front: " << typed_part() << rest_after_typed()
-                            << ". Nothing was typed into that window. Check what arrived in "
-                               "the window "
-                            << handle_ << ", then send the rest.");
+                  message << " Check what arrived in the window " << target_name_
+                          << ", then send the rest.");
   }
 
   SendResult stopped_by_user() {
     return finish(SendResult::Outcome::Stopped,
-                  Message() << "Typing stopped: you clicked keyrelay's window. " << typed_part()
+                  Message() << "Typing into the window " << target_name_
+                            << " stopped: you clicked keyrelay's window. " << typed_part()
                             << rest_after_typed() << ".");
   }
 
   SendResult cut_short(const Segment& segment, const Accepted& taken) {
     still_down_ = release(services_.keys, releases_after(segment, taken.count));
-    Text problem = Message() << "Only part of the text was typed: the system accepted "
-                             << result_.events_sent << " of " << total_events_
+    Text problem = Message() << "Only part of the text was typed into the window "
+                             << target_name_ << ": the system accepted " << result_.events_sent
+                             << " of " << total_events_
                              << " key events, perhaps because another program blocks input. "
-                                "Check what arrived in the window before sending again.";
+                                "Check what arrived there before sending again.";
     if (!taken.failure.empty()) {
       problem = Message() << problem << " The system said: " << taken.failure << ".";
     }
@@ -304,6 +319,7 @@ class Typist {
  private:
   const SendServices& services_;
   WindowHandle handle_;
+  Text target_name_;  // for the messages: the target as it was when the send began
   const Expansion& expansion_;
   SendOptions options_;
   std::size_t first_position_;  // of the text's first stroke, 0 for an empty text
@@ -323,18 +339,21 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
-  if (Text problem = check_target(handle, services.windows); !problem.empty()) {
-    return refused(std::move(problem));
+  if (Objection objection = check_target(handle, services.windows, picked);
+      !objection.problem.empty()) {
+    return refused(std::move(objection.problem), objection.in_sight);
   }
-  if (picked != nullptr && picked->handle == handle) {
-    const WindowIdentity now = window_access::identify(handle, services.windows);
-    if (now.process != picked->process || now.class_name != picked->class_name) {
-      return refused(Message() << "The window picked with the handle " << handle
-                               << " has closed, and the handle now names another window, so "
-                                  "nothing was typed. Click Refresh List, pick the window again, "
-                                  "then send again.");
-    }
+  const WindowIdentity now = window_access::identify(handle, services.windows);
+  if (picked != nullptr && picked->handle == handle &&
+      (now.process != picked->process || now.class_name != picked->class_name)) {
+    return refused(Message() << "The window " << window_access::window_name(*picked)
+                             << " that was picked in the list has closed, and its handle "
+                             << handle << " now names another window, "
+                             << window_access::window_name(now)
+                             << ", so nothing was typed. Click Refresh List, pick the window "
+                                "again, then send again.");
   }
+  const Text target_name = window_access::window_name(now, WithHandle::Yes);
 
   const Notation notation = parse_notation(text);
   if (notation.error) return refused(Message() << "Nothing was typed. " << notation.error->message);
@@ -353,24 +372,28 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   window_access::raise(services.target, services.windows);
   for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
     if (waited >= kForegroundWaitMs) {
-      return refused(Message() << "The window " << handle
+      return refused(Message() << "The window " << target_name
                                << " did not come to the front, so nothing was typed. Bring it "
                                   "to the front once yourself, then send again.");
     }
-    services.keys.wait(kForegroundPollMs);
+    services.keys.wait_for_window_change(kForegroundPollMs);
   }
   // The foreground can change a moment before the target's thread has taken the focus and
   // caught up with its activation; keys sent in between can reach it with a modifier already
   // let go again (Wine resyncs the modifiers when the focus arrives). So the send waits for
   // the focus and for the target to answer once more. A program that keeps no focus window
-  // is still typed into after the wait, as before.
+  // is still typed into after the wait, as before. The target's activation reaches its
+  // thread before a message sent now, so once it has answered, the focus has usually arrived.
+  services.windows.responds(handle);
+  bool waited_for_focus = false;
   for (int waited = 0; !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
        waited += kForegroundPollMs) {
-    services.keys.wait(kForegroundPollMs);
+    services.keys.wait_for_window_change(kForegroundPollMs);
+    waited_for_focus = true;
   }
-  services.windows.responds(handle);
+  if (waited_for_focus) services.windows.responds(handle);
 
-  Typist typist(services, handle, expansion, options,
+  Typist typist(services, handle, target_name, expansion, options,
                 notation.strokes.empty() ? 0 : notation.strokes.front().position);
   return typist.run(before);
 }

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/types.h"
 #include "delivery/send_options.h"
 #include "window_access/window_identity.h"
+#include "window_access/window_system.h"
 
 namespace keyrelay::window_access {
 class Window;
@@ -38,6 +40,9 @@ struct SendResult {
   Text problem;  // for the user: what went wrong, what to do; empty when typed
   std::size_t events_sent = 0;
   std::size_t characters_typed = 0;  // strokes of the text sent in full (pauses not counted)
+  // What the message asks the user to look at on the screen (the dialog a refused target waits
+  // for), which the message must leave in sight; empty for none.
+  std::optional<window_access::Rect> keep_in_sight = std::nullopt;
 };
 
 // A send expected to take longer than this shows its progress.

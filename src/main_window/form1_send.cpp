@@ -1,5 +1,4 @@
-#include "delivery/notation_escape.h"
-#include "delivery/send.h"
+#include "delivery/send_request.h"
 
 #include "main_window/copy_notice.h"
 #include "main_window/form1.h"
@@ -10,8 +9,8 @@ namespace keyrelay::main_window {
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Click() {
-  const Text composed = parts_.Text1.text();
-  const Text text = literal_reserved_ ? delivery::escape_notation(composed) : composed;
+  const delivery::SendRequest request{parts_.Text1.text(), literal_reserved_,
+                                       parts_.txtHwnd.text(), send_options_};
   // A long send shows its progress after the title, which comes back when it ends.
   auto progress = [this](const Text& status) {
     Text title(layout::kWindowTitle);
@@ -19,10 +18,14 @@ void Form1::cmdSendKeys_Click() {
     parts_.notifier.set_title(title);
   };
   const delivery::SendResult result =
-      delivery::send_text(parts_.txtHwnd.text(), text,
-                          {parts_.windows, parts_.keys, objWindow(), progress}, &picked_,
-                          send_options_);
-  if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
+      delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
+  if (result.problem.empty()) return;
+  if (const auto& dialog = result.keep_in_sight) {
+    parts_.notifier.show_problem_clear_of(
+        result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
+    return;
+  }
+  parts_.notifier.show_problem(result.problem);
 }
 
 void Form1::Command51_Click() {

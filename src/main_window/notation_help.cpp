@@ -4,32 +4,57 @@
 #include <string_view>
 
 #include "delivery/notation.h"
+#include "delivery/reserved.h"
+#include "settings/options.h"
 
 namespace keyrelay::main_window {
 namespace {
 
-constexpr std::string_view kReserved =
+constexpr std::string_view kIntroduction =
     "When you send, keyrelay types the composed text as keystroke notation. Most characters "
-    "are typed as themselves, but ten of them are reserved and mean something else:\n"
-    "\n"
-    "+\tholds Shift for the next key: \"+a\" types \"A\".\n"
-    "^\tholds Ctrl for the next key: \"^c\" presses Ctrl+C.\n"
-    "%\tholds Alt for the next key: \"%f\" presses Alt+F.\n"
-    "( )\tmake a group that one modifier holds for every key in it: \"+(ab)\" types \"AB\".\n"
-    "~\tpresses Enter.\n"
-    "{ }\tenclose a key name, a repeat, a pause, or one character to type as itself.\n"
-    "[ ]\tare reserved as well: keyrelay types them as they are, and {[} {]} do the same.\n"
+    "are typed as themselves, but these are reserved:\n"
+    "\n";
+
+constexpr std::string_view kExample =
     "\n"
     "So \"1+1=2\" arrives as \"1!=2\": the + holds Shift for the next key, and Shift with 1 "
     "is \"!\". To type \"1+1=2\", compose \"1{+}1=2\".\n"
     "\n"
-    "To type a reserved character as itself, put it in braces:\n"
-    "  {+}  {^}  {%}  {~}  {(}  {)}  {{}  {}}  {[}  {]}\n"
-    "Or turn on \"Type + ^ % ~ ( ) { } [ ] as themselves\" in keyrelay's window menu (Alt+Space): "
+    "To type a reserved character as itself, put it in braces:\n";
+
+constexpr std::string_view kKeyNames =
     "then every character is typed exactly as it stands, and the notation below is off.\n"
     "\n"
     "Key names, in braces, in capitals or small letters (a name in parentheses is another "
     "name for the key before it):\n";
+
+// "+\tholds Shift ...", one line for each rule of the parser's reserved characters.
+std::string reserved_lines() {
+  std::string out;
+  for (const delivery::ReservedRule& rule : delivery::kReservedRules) {
+    for (std::size_t i = 0; i < rule.count(); ++i) {
+      if (i > 0) out += ' ';
+      out += rule.characters[i].character;
+    }
+    out += "\t" + std::string(rule.meaning) + "\n";
+  }
+  return out;
+}
+
+// "  {+}  {^} ...", and how the menu's option names them.
+std::string braced_and_option() {
+  std::string out = " ";
+  for (const delivery::ReservedRule& rule : delivery::kReservedRules) {
+    for (std::size_t i = 0; i < rule.count(); ++i) {
+      out += std::string("  {") + rule.characters[i].character + "}";
+    }
+  }
+  const settings::OptionRow* literal =
+      settings::find_option(settings::options(), settings::OptionKey::LiteralReserved);
+  out += "\nOr turn on \"" + std::string(literal->items()[0].label) +
+         "\" in keyrelay's window menu (Alt+Space): ";
+  return out;
+}
 
 constexpr std::string_view kRest =
     "\n"
@@ -81,7 +106,11 @@ std::string key_list() {
 
 Text notation_help() {
   Text text;
-  append_lines(text, kReserved);
+  append_lines(text, kIntroduction);
+  append_lines(text, reserved_lines());
+  append_lines(text, kExample);
+  append_lines(text, braced_and_option());
+  append_lines(text, kKeyNames);
   append_lines(text, key_list());
   append_lines(text, kRest);
   return text;

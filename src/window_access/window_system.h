@@ -66,6 +66,9 @@ class WindowSystem {
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;
+  // The file name of the program that owns the window ("notepad.exe"), without its folder;
+  // empty when it cannot be read.
+  virtual Text program_file(WindowHandle window) = 0;
 
   // What decides whether the window can take keys at all once it is in front.
   // False while the window is disabled, as a window is while a dialog of its own is open.

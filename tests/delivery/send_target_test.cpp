@@ -17,6 +17,7 @@ namespace {
 struct Reuse {
   const char* name;
   SimDesktop::WindowSpec now;  // what the handle names at the send
+  const char* named;           // how the message names it
 };
 void PrintTo(const Reuse& r, std::ostream* os) { *os << r.name; }
 
@@ -24,7 +25,8 @@ class AReusedHandle : public ::testing::TestWithParam<Reuse>, public Form1Fixtur
 
 TEST_P(AReusedHandle, GetsNoKeys) {
   const WindowHandle own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
-  const WindowHandle picked = desktop.create({.title = u"Notepad", .class_name = u"Notepad"});
+  const WindowHandle picked =
+      desktop.create({.title = u"Notepad", .class_name = u"Notepad", .program = u"notepad.exe"});
   desktop.set_foreground_window(own);
   form.HwndProp(picked);
   desktop.destroy(picked);
@@ -33,9 +35,13 @@ TEST_P(AReusedHandle, GetsNoKeys) {
   Text1.set_text(u"rm -rf ~");
   form.cmdSendKeys_Click();
   ASSERT_EQ(notifier.messages.size(), 1u);
-  EXPECT_NE(to_utf8(notifier.messages[0]).find("the handle now names another window"),
+  const std::string message = to_utf8(notifier.messages[0]);
+  EXPECT_NE(message.find("The window \"Notepad\" (notepad.exe) that was picked in the list has "
+                         "closed, and its handle " +
+                         std::to_string(picked) + " now names another window, " +
+                         GetParam().named),
             std::string::npos)
-      << to_utf8(notifier.messages[0]);
+      << message;
   EXPECT_TRUE(keys.batches.empty());
   EXPECT_EQ(desktop.count("bring_to_top"), 0);
   EXPECT_EQ(desktop.foreground_window(), own);
@@ -47,9 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Reuse{"ByAnotherProgramsWindowOfTheSameClass",
               {.title = u"Notepad", .class_name = u"Notepad",
-               .process = SimDesktop::kOtherProcess + 1}},
+               .process = SimDesktop::kOtherProcess + 1, .program = u"other.exe"},
+              "\"Notepad\" (other.exe)"},
         Reuse{"ByTheSameProgramsWindowOfAnotherClass",
-              {.title = u"Notepad", .class_name = u"Console"}}),
+              {.title = u"Notepad", .class_name = u"Console", .program = u"notepad.exe"},
+              "\"Notepad\" (notepad.exe)"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Raising a child reorders it among its siblings only and leaves its top-level window where it

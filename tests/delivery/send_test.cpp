@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "delivery/handle_text.h"
 #include "delivery/key_events.h"
 #include "delivery/send.h"
 #include "support/form1_fixture.h"
+#include "support/key_model.h"
 #include "window_access/window.h"
 
 namespace keyrelay::testing {
@@ -20,10 +22,13 @@ using delivery::KeyEvent;
 // A desktop with keyrelay's window (and a button of it) in front and Notepad behind it.
 struct SendScene : Form1Fixture {
   SendScene() {
-    own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
-    own_control = desktop.create({.class_name = u"Button", .process = SimDesktop::kOwnProcess}, own);
-    target = desktop.create({.title = u"Notepad"});
-    target_edit = desktop.create({.class_name = u"Edit"}, target);
+    own = desktop.create(
+        {.title = u"Form1", .process = SimDesktop::kOwnProcess, .program = u"keyrelay.exe"});
+    own_control = desktop.create(
+        {.class_name = u"Button", .process = SimDesktop::kOwnProcess, .program = u"keyrelay.exe"},
+        own);
+    target = desktop.create({.title = u"Notepad", .program = u"notepad.exe"});
+    target_edit = desktop.create({.class_name = u"Edit", .program = u"notepad.exe"}, target);
     desktop.set_foreground_window(own);
   }
 
@@ -60,7 +65,25 @@ struct SendScene : Form1Fixture {
   // A modal dialog of the target's: the target is disabled while it is open.
   WindowHandle open_dialog(const Text& title) {
     desktop.window(target).enabled = false;
-    return desktop.create({.title = title, .owner = target});
+    return desktop.create({.title = title,
+                           .class_name = u"#32770",
+                           .rect = {300, 200, 600, 320},
+                           .owner = target,
+                           .program = u"notepad.exe"});
+  }
+
+  // How a message names each window of the scene, as the user knows it.
+  std::string name_of(WindowHandle window) const {
+    const std::string handle = std::to_string(window);
+    if (window == target) return "\"Notepad\" (notepad.exe, handle " + handle + ")";
+    if (window == target_edit) {
+      return "without a title (notepad.exe, class \"Edit\", handle " + handle + ")";
+    }
+    if (window == own) return "\"Form1\" (keyrelay.exe, handle " + handle + ")";
+    if (window == own_control) {
+      return "without a title (keyrelay.exe, class \"Button\", handle " + handle + ")";
+    }
+    return "(a window the scene does not know)";
   }
 
   WindowHandle own = 0, own_control = 0, target = 0, target_edit = 0;
@@ -138,6 +161,9 @@ struct Refusal {
   std::function<void(SendTest&, Text& handle_box, Text& text)> arrange;
   const char* message_part;
   bool raised;  // whether the target was raised before the check failed
+  // Whether the message names the window the handle box names (a refusal of the text or of
+  // the handle box itself names none).
+  bool names_the_window = true;
 };
 
 class SendRefusal : public SendTest, public ::testing::WithParamInterface<Refusal> {};
@@ -155,6 +181,10 @@ TEST_P(SendRefusal, SaysWhyAndTypesNothing) {
   ASSERT_EQ(notifier.messages.size(), 1u);
   EXPECT_NE(message().find(GetParam().message_part), std::string::npos) << message();
   EXPECT_NE(message().find("othing was typed"), std::string::npos) << message();
+  if (GetParam().names_the_window) {
+    const WindowHandle named = *delivery::read_handle(handle_box).handle;
+    EXPECT_NE(message().find("window " + name_of(named)), std::string::npos) << message();
+  }
   EXPECT_TRUE(keys.batches.empty());
   EXPECT_EQ(desktop.count("bring_to_top"), GetParam().raised ? 1 : 0);
   expect_composition_untouched(text);
@@ -164,23 +194,31 @@ INSTANTIATE_TEST_SUITE_P(
     Guards, SendRefusal,
     ::testing::Values(
         Refusal{"EmptyHandleBox", [](SendTest&, Text& h, Text&) { h = u""; },
-                "There is no window handle", false},
+                "There is no window handle", false, false},
         Refusal{"BlankHandleBox", [](SendTest&, Text& h, Text&) { h = u" \t\r\n"; },
-                "There is no window handle", false},
+                "There is no window handle", false, false},
         Refusal{"HandleBoxWithoutNumber", [](SendTest&, Text& h, Text&) { h = u" abc "; },
-                "The handle box holds \"abc\", which is not a number", false},
+                "The handle box holds \"abc\", which is not a number", false, false},
         Refusal{"KeysOnlyCharacterWithoutKey",
                 [](SendTest& s, Text&, Text& body) {
                   s.form.set_send_options({delivery::TypingMode::KeysOnly, 0});
                   body = u"ab\u00e9";
                 },
-                "at character 3 has no key on the keyboard layout", false},
+                "at character 3 has no key on the keyboard layout", false, false},
         Refusal{"BadPause", [](SendTest&, Text&, Text& body) { body = u"a{DELAY 60001}"; },
-                "Bad pause {DELAY 60001} at character 2", false},
+                "Bad pause {DELAY 60001} at character 2", false, false},
         Refusal{"HandleOutOfRange", [](SendTest&, Text& h, Text&) { h = u"2147483648"; },
-                "outside the range of window handles", false},
+                "outside the range of window handles", false, false},
         Refusal{"StaleHandle", [](SendTest& s, Text&, Text&) { s.desktop.destroy(s.target); },
-                "No window has the handle", false},
+                "No window has the handle", false, false},
+        Refusal{"PickedWindowClosed",
+                [](SendTest& s, Text&, Text&) {
+                  s.form.HwndProp(s.target);
+                  s.desktop.destroy(s.target);
+                },
+                "The window \"Notepad\" (notepad.exe) that was picked in the list has closed: "
+                "no window has the handle",
+                false, false},
         Refusal{"OwnWindow", [](SendTest& s, Text& h, Text&) { h = decimal(s.own); },
                 "keyrelay's own windows", false},
         Refusal{"OwnControl", [](SendTest& s, Text& h, Text&) { h = decimal(s.own_control); },
@@ -223,19 +261,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "its dialog \"Pick a colour\"", false},
         Refusal{"TargetWaitingForAnUntitledDialog",
                 [](SendTest& s, Text&, Text&) { s.open_dialog(u""); },
-                "its dialog (a window without a title, handle", false},
+                "its dialog without a title (notepad.exe, class \"#32770\")", false},
         Refusal{"TextWithUnmatchedGroup", [](SendTest&, Text&, Text& body) { body = u"abc(d"; },
-                "Unmatched ( at character 4", false},
+                "Unmatched ( at character 4", false, false},
         Refusal{"TextWithUnknownKey", [](SendTest&, Text&, Text& body) { body = u"{NOPE}"; },
-                "Unknown key name {NOPE}", false},
+                "Unknown key name {NOPE}", false, false},
         Refusal{"ModifiedCharacterWithoutKey",
                 [](SendTest&, Text&, Text& body) { body = u"ab^\u00e9"; },
-                "cannot be typed with Ctrl", false},
+                "cannot be typed with Ctrl", false, false},
         Refusal{
             "TargetDoesNotComeToTheFront",
             [](SendTest& s, Text&, Text&) { s.desktop.window(s.target).refuses_activation = true; },
             "did not come to the front", true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The message about a dialog asks the user to answer it, so it must leave the dialog in sight;
+// every other message goes where messages always go.
+TEST_F(SendTest, OnlyTheRefusalOverADialogIsShownClearOfTheDialog) {
+  const WindowHandle dialog = open_dialog(u"Save changes?");
+  send(decimal(target), u"x");
+  ASSERT_EQ(notifier.kept_in_sight.size(), 1u);
+  EXPECT_EQ(notifier.kept_in_sight[0], (main_window::ScreenRect{300, 200, 600, 320}));
+
+  desktop.destroy(dialog);
+  desktop.window(target).enabled = true;
+  desktop.window(target).visible = false;
+  send(decimal(target), u"x");
+  EXPECT_EQ(notifier.messages.size(), 2u);
+  EXPECT_EQ(notifier.kept_in_sight.size(), 1u);
+}
 
 // What the guards let through: the keys arrive in each of these.
 struct LetThrough {
@@ -300,8 +354,9 @@ TEST_F(SendTest, ASendCutShortReleasesEveryKeyItPressedAndSaysSo) {
   EXPECT_EQ(delivery::releases_after(keys.batches[0], 4), keys.batches[1]);
   ASSERT_EQ(keys.batches[1].size(), 2u);
   EXPECT_TRUE(keys.batches[1][0].up && keys.batches[1][1].up);
-  EXPECT_NE(message().find("Only part of the text was typed: the system accepted 4 of " +
-                           std::to_string(total) + " key events"),
+  EXPECT_NE(message().find("Only part of the text was typed into the window " + name_of(target) +
+                           ": the system accepted 4 of " + std::to_string(total) +
+                           " key events"),
             std::string::npos)
       << message();
 }
@@ -388,6 +443,46 @@ TEST_F(SendTest, ReleasesHeldModifiersAndTypesWithCapsLockOffThenTurnsItOnAgain)
   EXPECT_TRUE(after.caps);
 }
 
+// Every kind of modifier key a hand can hold, each alone and all at once: all of them let go of
+// before the text's first key, which goes with Caps Lock off, and Caps Lock on again after.
+TEST_F(SendTest, EveryKindOfHeldKeyAloneOrAllTogetherIsLetGoOfBeforeTheFirstKey) {
+  using delivery::HeldKey;
+  const std::pair<HeldKey, const char*> kinds[] = {
+      {HeldKey::LeftShift, "left Shift"},     {HeldKey::RightShift, "right Shift"},
+      {HeldKey::LeftControl, "left Ctrl"},    {HeldKey::RightControl, "right Ctrl"},
+      {HeldKey::LeftAlt, "left Alt"},         {HeldKey::RightAlt, "right Alt"},
+      {HeldKey::LeftWin, "left Windows"},     {HeldKey::RightWin, "right Windows"}};
+  std::vector<std::pair<std::vector<HeldKey>, std::string>> hands;
+  std::vector<HeldKey> all;
+  for (const auto& [kind, name] : kinds) {
+    hands.push_back({{kind}, name});
+    all.push_back(kind);
+  }
+  hands.push_back({all, "all of them"});
+  for (const auto& [held, name] : hands) {
+    SCOPED_TRACE(name);
+    SendScene s;
+    s.keys.state = {true, held};
+    s.send(decimal(s.target), u"ab");
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<KeyEvent> down;
+    for (const HeldKey key : held) down.push_back(delivery::held_event(key, false));
+    KeyModel keyboard(down, true);
+    bool typing = false;
+    for (const KeyEvent& event : s.keys.accepted) {
+      if (!typing && event.kind == KeyEvent::Kind::Layout) {
+        typing = true;
+        EXPECT_TRUE(keyboard.nothing_down()) << "a held key is still down at the first key";
+        EXPECT_FALSE(keyboard.caps_lock());
+      }
+      ASSERT_TRUE(keyboard.feed(event)) << keyboard.fault();
+    }
+    EXPECT_TRUE(typing);
+    EXPECT_TRUE(keyboard.nothing_down());
+    EXPECT_TRUE(keyboard.caps_lock());
+  }
+}
+
 TEST_F(SendTest, EveryWayOutLeavesNoKeyDownAndCapsLockAsItWas) {
   struct Way {
     const char* name;
@@ -434,9 +529,11 @@ TEST_F(SendTest, AWindowThatTakesTheFrontDuringAPauseStopsTheSendWithTheCount) {
   };
   send(decimal(target), Text(20, u'a') + u"{DELAY 1000}" + Text(25, u'b'));
   ASSERT_EQ(notifier.messages.size(), 1u);
-  EXPECT_NE(message().find("another window, \"Helper\" (handle " + std::to_string(helper) +
-                           "), came to the front: 20 of 45 characters were typed; the rest, "
-                           "from character 33 on, was not"),
+  EXPECT_NE(message().find("another window, \"Helper\" (program.exe), came to the front: 20 of 45 "
+                           "characters were typed; the rest, from character 33 on, was not. "
+                           "Nothing was typed into that window. Check what arrived in the "
+                           "window " +
+                           name_of(target)),
             std::string::npos)
       << message();
   EXPECT_EQ(
@@ -466,6 +563,32 @@ TEST_F(SendTest, AKeyDelayPausesAfterEveryKeyPressAndChecksTheTargetAfterEach) {
   EXPECT_EQ(keys.pauses, (std::vector<int>{30, 30, 200}));
   EXPECT_EQ(keys.batches.size(), 3u);
   EXPECT_GE(desktop.count("foreground_window"), 4);
+}
+
+// The simulated time at which each key press goes, against the gaps the key delay owes: one
+// between every two presses, the last two included, and none after the last.
+TEST_F(SendTest, AKeyDelayLeavesItsGapBetweenEveryTwoKeyPressesAndNoneAfterTheLast) {
+  struct Case {
+    Text text;
+    std::vector<int> gaps;
+  };
+  const Case cases[] = {
+      {u"abc", {30, 30}},
+      {u"+a~{LEFT 2}", {30, 30, 30}},
+      {u"ab{DELAY 200}c", {30, 230}},
+  };
+  for (const Case& c : cases) {
+    SendScene s;
+    s.form.set_send_options({delivery::TypingMode::Automatic, 30});
+    std::vector<int> sent_at;
+    s.keys.on_send = [&](std::size_t) { sent_at.push_back(s.keys.waited_ms); };
+    s.send(decimal(s.target), c.text);
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<int> gaps;
+    for (std::size_t k = 1; k < sent_at.size(); ++k) gaps.push_back(sent_at[k] - sent_at[k - 1]);
+    EXPECT_EQ(gaps, c.gaps) << to_utf8(c.text);
+    EXPECT_EQ(s.keys.waited_ms, sent_at.empty() ? -1 : sent_at.back()) << to_utf8(c.text);
+  }
 }
 
 TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {

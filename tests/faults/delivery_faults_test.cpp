@@ -54,7 +54,7 @@ TEST_F(TargetFaults, AHandleReusedByAnotherProgramsWindowAfterThePickGetsNoKeys)
   desktop.create_with_handle(target, {.title = u"Terminal", .class_name = u"Console",
                                       .process = SimDesktop::kOtherProcess + 1});
   send(u"rm -rf ~");
-  expect_refused_untyped("the handle now names another window", u"rm -rf ~");
+  expect_refused_untyped("now names another window, \"Terminal\"", u"rm -rf ~");
   EXPECT_EQ(desktop.count("bring_to_top"), 0);
 }
 

@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 program->kill();
                 return text_of(test.control("txtHwnd"));
               },
-              "No window has the handle"},
+              "The window \"keyrelay fault window (plain)\" (keyrelay_fault_window.exe) that was "
+              "picked in the list has closed: no window has the handle"},
         Fault{"HiddenWindow", L"plain",
               [](FaultsWin32Test&, FaultWindow* program) {
                 ShowWindow(program->window(), SW_HIDE);
@@ -208,10 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
               "did not come to the front"},
         Fault{"ProgramWaitingForItsDialog", L"dialog",
               [](FaultsWin32Test&, FaultWindow* program) { return decimal(program->window()); },
-              "is waiting for its dialog \"keyrelay fault dialog\"", dialog_left_in_front},
+              "is waiting for its dialog \"keyrelay fault dialog\" (keyrelay_fault_window.exe)",
+              dialog_left_in_front},
         Fault{"ControlOfAProgramWaitingForItsDialog", L"dialog",
               [](FaultsWin32Test&, FaultWindow* program) { return decimal(program->edit()); },
-              "is waiting for its dialog \"keyrelay fault dialog\"", dialog_left_in_front}),
+              "without a title (keyrelay_fault_window.exe, class \"Edit\", handle ",
+              dialog_left_in_front}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(FaultsWin32Test, AnotherProgramsChildControlGetsTheKeysAndNothingElseDoes) {

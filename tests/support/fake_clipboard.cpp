@@ -9,4 +9,11 @@ ClipboardResult FakeClipboard::put_text(TextView text) {
   return {};
 }
 
+delivery::ClipboardContent FakeClipboard::get_text() {
+  using Status = delivery::ClipboardContent::Status;
+  if (read) return *read;
+  if (!content) return {Status::Empty, {}, {}};
+  return {Status::Text, *content, {}};
+}
+
 }  // namespace keyrelay::testing

@@ -430,6 +430,12 @@ WindowHandle SimDesktop::enabled_popup(WindowHandle handle) {
   return 0;
 }
 
+Text SimDesktop::program_file(WindowHandle handle) {
+  log("program_file", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->program : Text();
+}
+
 std::optional<std::uint32_t> SimDesktop::integrity_of(WindowHandle handle) {
   log("integrity_of", handle);
   const SimWindow* target = find(handle);

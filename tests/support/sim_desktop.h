@@ -95,6 +95,8 @@ class SimDesktop : public WindowSystem {
     WindowHandle owner = 0;
     // The integrity level of its program; empty when it cannot be read.
     std::optional<std::uint32_t> integrity = kMediumLevel;
+    // The file name of its program.
+    Text program = u"program.exe";
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -181,6 +183,7 @@ class SimDesktop : public WindowSystem {
   bool has_focus_within(WindowHandle window) override;
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
+  Text program_file(WindowHandle window) override;
   bool is_enabled(WindowHandle window) override;
   WindowHandle enabled_popup(WindowHandle window) override;
   std::optional<std::uint32_t> integrity_of(WindowHandle window) override;

@@ -14,6 +14,8 @@
 #include "window_access/input_guard.h"
 #include "window_access/win32/window_system_win32.h"
 #include "window_access/window.h"
+#include "window_access/window_name.h"
+#include "platform/win32/wide_text.h"
 
 namespace keyrelay::window_access::win32 {
 namespace {
@@ -250,6 +252,31 @@ TEST_F(WindowWin32Test, TheInputGuardsSeeAnOpenDialogAndThisProgramsLevel) {
   EXPECT_EQ(system_->integrity_of(owner.handle()), system_->own_integrity());
   EXPECT_EQ(compare_level(pane.handle(), *system_), LevelCheck::NotHigher);
   EXPECT_FALSE(system_->integrity_of(0).has_value());
+}
+
+// Messages name a window by its title and the file name of its program, read from the process;
+// a window that has gone has no program to read.
+TEST_F(WindowWin32Test, AWindowIsNamedByItsTitleAndItsProgramsFileName) {
+  wchar_t path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring file = std::wstring(path).substr(std::wstring(path).find_last_of(L"\\/") + 1);
+  TestWindow window(L"  Untitled - Notepad ");
+  TestWindow untitled(L"");
+  const Text program = system_->program_file(window.handle());
+  EXPECT_EQ(CompareStringOrdinal(platform::win32::to_wide(program).c_str(), -1, file.c_str(), -1,
+                                 TRUE),
+            CSTR_EQUAL)
+      << to_utf8(program);
+  EXPECT_EQ(window_name(window.handle(), *system_),
+            u"\"Untitled - Notepad\" (" + program + u")");
+  EXPECT_EQ(window_name(untitled.handle(), *system_, WithHandle::Yes),
+            u"without a title (" + program + u", class \"KeyrelayWindowAccessTest\", handle " +
+                decimal(untitled.handle()) + u")");
+
+  const WindowHandle gone = window.handle();
+  DestroyWindow(window.hwnd());
+  EXPECT_EQ(system_->program_file(gone), Text());
+  EXPECT_EQ(system_->program_file(0), Text());
 }
 
 TEST_F(WindowWin32Test, BringToTopRaisesAndActivatesATopLevelWindow) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
@@ -26,6 +27,16 @@ ClipboardResult failed(const Win32Error& error) {
   return {ClipboardResult::Status::Failed, error.text() + u"."};
 }
 
+// Opens the clipboard, trying again while another program holds it; the reason when it stays
+// held.
+std::optional<Text> open_with_retries(ClipboardOpen& clipboard, HWND owner) {
+  for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+    if (attempt > 0) platform::win32::wait_answering_sent_messages(kOpenRetryMs);
+    if (clipboard.open(owner)) return std::nullopt;
+  }
+  return Win32Error::last(L"OpenClipboard").text();
+}
+
 class SystemClipboard : public Clipboard {
  public:
   ClipboardResult put_text(TextView text) override {
@@ -47,12 +58,8 @@ class SystemClipboard : public Clipboard {
     GlobalUnlock(memory.get());
 
     ClipboardOpen clipboard;
-    for (int attempt = 0; attempt < kOpenTries; ++attempt) {
-      if (attempt > 0) platform::win32::wait_answering_sent_messages(kOpenRetryMs);
-      if (clipboard.open(owner_.get())) break;
-      if (attempt + 1 == kOpenTries) {
-        return {ClipboardResult::Status::Busy, Win32Error::last(L"OpenClipboard").text()};
-      }
+    if (auto busy = open_with_retries(clipboard, owner_.get())) {
+      return {ClipboardResult::Status::Busy, std::move(*busy)};
     }
     if (!EmptyClipboard()) return failed(Win32Error::last(L"EmptyClipboard"));
     if (SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) {
@@ -60,6 +67,29 @@ class SystemClipboard : public Clipboard {
     }
     memory.release();  // the system owns it now
     return {};
+  }
+
+  ClipboardContent get_text() override {
+    using Status = ClipboardContent::Status;
+    if (CountClipboardFormats() == 0) return {Status::Empty, {}, {}};
+    // The system offers Unicode text made from the older text formats too.
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return {Status::NotText, {}, {}};
+    ClipboardOpen clipboard;
+    // Reading needs no owner window.
+    if (auto busy = open_with_retries(clipboard, nullptr)) return {Status::Busy, {}, std::move(*busy)};
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr) {
+      return {Status::Failed, {}, Win32Error::last(L"GetClipboardData").text() + u"."};
+    }
+    const auto* locked = static_cast<const char16_t*>(GlobalLock(data));
+    if (locked == nullptr) return {Status::Failed, {}, Win32Error::last(L"GlobalLock").text() + u"."};
+    // The text ends at its terminator, or at the end of its memory if a program left it out.
+    const std::size_t capacity = GlobalSize(data) / sizeof(char16_t);
+    std::size_t length = 0;
+    while (length < capacity && locked[length] != u'\0') ++length;
+    Text text(locked, length);
+    GlobalUnlock(data);
+    return {Status::Text, std::move(text), {}};
   }
 
  private:

@@ -154,6 +154,25 @@ class User32WindowSystem : public WindowSystem {
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
 
+  Text program_file(WindowHandle window) override {
+    DWORD id = 0;
+    if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return {};
+    const OwnedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process) return {};
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      DWORD size = static_cast<DWORD>(path.size());
+      if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) {
+        path.resize(size);
+        break;
+      }
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
+      path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return platform::win32::from_wide(slash == std::wstring::npos ? path : path.substr(slash + 1));
+  }
+
   bool is_enabled(WindowHandle window) override {
     return IsWindowEnabled(to_hwnd(window)) != FALSE;
   }

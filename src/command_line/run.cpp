@@ -1,0 +1,80 @@
+#include "command_line/run.h"
+
+#include "command_line/window_pattern.h"
+#include "core/message.h"
+#include "delivery/key_sink.h"
+#include "delivery/send_request.h"
+#include "window_access/window.h"
+#include "window_access/window_list.h"
+#include "window_access/window_system.h"
+
+namespace keyrelay::command_line {
+namespace {
+
+int list(const RunServices& services) {
+  window_access::Window walker(services.windows);
+  Text lines;
+  for (const window_access::WindowEntry& entry : window_access::list_windows(walker)) {
+    lines += Message() << decimal(entry.handle) << "\t" << entry.title << "\t"
+                       << services.windows.program_file(entry.handle) << "\r\n";
+  }
+  services.output.write(lines);
+  return kTyped;
+}
+
+int send(const Command& command, const RunServices& services) {
+  // Time for the user to bring the target to the front, or for it to open: both the window in
+  // front and the titles are read at the end of the wait.
+  if (command.wait_ms > 0) services.keys.wait(command.wait_ms);
+
+  delivery::SendRequest request = command.request;
+  if (command.window_pattern) {
+    window_access::Window walker(services.windows);
+    const auto entries = window_access::list_windows(walker);
+    const auto handle = find_window(*command.window_pattern, entries);
+    if (!handle) {
+      services.output.problem(Text(Message() << "No window has a title that matches \""
+                                             << *command.window_pattern
+                                             << "\", so nothing was typed. keyrelay /list "
+                                                "shows the titles."));
+      return kNotTyped;
+    }
+    request.handle_text = decimal(*handle);
+  }
+  if (command.from_clipboard) {
+    delivery::ClipboardText clipboard = delivery::clipboard_text(services.clipboard);
+    if (!clipboard.text) {
+      services.output.problem(clipboard.problem);
+      return kNotTyped;
+    }
+    request.text = std::move(*clipboard.text);
+  }
+
+  window_access::Window target(services.windows);
+  const delivery::SendResult result =
+      delivery::send(request, {services.windows, services.keys, target});
+  if (!result.problem.empty()) services.output.problem(result.problem);
+  return result.outcome == delivery::SendResult::Outcome::Typed ? kTyped : kNotTyped;
+}
+
+}  // namespace
+
+int run(const Parsed& parsed, const RunServices& services) {
+  if (!parsed.command) {
+    services.output.problem(parsed.problem);
+    services.output.write(Text(Message() << "\r\n" << usage()));
+    return kBadCommand;
+  }
+  switch (parsed.command->action) {
+    case Command::Action::Help:
+      services.output.write(usage());
+      return kTyped;
+    case Command::Action::List:
+      return list(services);
+    case Command::Action::Send:
+      break;
+  }
+  return send(*parsed.command, services);
+}
+
+}  // namespace keyrelay::command_line

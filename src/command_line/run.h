@@ -1,0 +1,41 @@
+#pragma once
+// Carrying out a command line: the send goes through the same send as the Send button, and
+// what the run has to say goes to an output the platform provides.
+
+#include "command_line/command_line.h"
+
+namespace keyrelay::window_access {
+class WindowSystem;
+}
+namespace keyrelay::delivery {
+class KeySink;
+class Clipboard;
+}  // namespace keyrelay::delivery
+
+namespace keyrelay::command_line {
+
+// Where a run writes: standard output, the console it was started from, or a message box.
+class Output {
+ public:
+  virtual ~Output() = default;
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Text to read (the list, the usage), with its line breaks as CR LF.
+  virtual void write(TextView text) = 0;
+  // Why nothing, or not everything, was typed: one line, no line break of its own.
+  virtual void problem(TextView message) = 0;
+};
+
+struct RunServices {
+  window_access::WindowSystem& windows;
+  delivery::KeySink& keys;
+  delivery::Clipboard& clipboard;
+  Output& output;
+};
+
+// Returns the exit code.
+int run(const Parsed& parsed, const RunServices& services);
+
+}  // namespace keyrelay::command_line

@@ -1,0 +1,18 @@
+#pragma once
+// Where a command-line run of keyrelay writes. keyrelay is a windowed program, so Windows
+// gives it no console of its own: a file or pipe it was given as standard output is written
+// to (UTF-8), otherwise the console of the program that started it, if any; started from
+// neither (a shortcut, Explorer), what it has to say shows in a message box.
+
+#include <memory>
+
+#include "command_line/run.h"
+
+namespace keyrelay::command_line::win32 {
+
+std::unique_ptr<Output> make_output();
+
+// The arguments of this process's own command line.
+std::vector<Text> own_arguments();
+
+}  // namespace keyrelay::command_line::win32

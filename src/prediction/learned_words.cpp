@@ -1,0 +1,229 @@
+#include "prediction/learned_words.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "prediction/words.h"
+
+namespace keyrelay::prediction {
+namespace {
+
+constexpr std::size_t kMostUsed = 48;
+constexpr std::string_view kFooter = "# end, entries: ";
+constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max() / 2;
+
+std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {
+  return a > kMaxCount - std::min(b, kMaxCount) ? kMaxCount : a + b;
+}
+
+bool parse_count(std::string_view digits, std::uint32_t& out) {
+  if (digits.empty() || digits.front() == '0') return false;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  return error == std::errc() && end == digits.data() + digits.size() && out <= kMaxCount;
+}
+
+}  // namespace
+
+void LearnedWords::add_word(std::string_view form, std::uint32_t times) {
+  if (!is_learnable(form) || times == 0) return;
+  std::string key = lower_key(form);
+  auto [it, inserted] = words_.try_emplace(std::move(key));
+  LearnedWord& entry = it->second;
+  if (entry.word != form) entry.word = std::string(form);
+  entry.count = saturating_add(entry.count, times);
+  entry.last_used = clock_;
+  total_count_ += times;
+}
+
+void LearnedWords::add_pair(std::string_view first, std::string_view second,
+                            std::uint32_t times) {
+  if (!is_learnable(first) || !is_learnable(second) || times == 0) return;
+  Followers& followers = pairs_[lower_key(first)];
+  auto [it, inserted] = followers.try_emplace(lower_key(second));
+  if (inserted) ++pair_entries_;
+  it->second.count = saturating_add(it->second.count, times);
+  it->second.last_used = clock_;
+}
+
+void LearnedWords::tick() {
+  ++clock_;
+  if (entries() > cap_) drop_least_used();
+  rank_most_used();
+}
+
+const LearnedWord* LearnedWords::find(std::string_view key) const {
+  auto it = words_.find(key);
+  return it == words_.end() ? nullptr : &it->second;
+}
+
+const LearnedWords::Followers* LearnedWords::followers(std::string_view key) const {
+  auto it = pairs_.find(key);
+  return it == pairs_.end() ? nullptr : &it->second;
+}
+
+void LearnedWords::clear() {
+  words_.clear();
+  pairs_.clear();
+  pair_entries_ = 0;
+  total_count_ = 0;
+  most_used_.clear();
+}
+
+void LearnedWords::drop_least_used() {
+  // Every entry's (count, last use); those at or below the cut go, the oldest first among equals.
+  struct Use {
+    std::uint32_t count;
+    std::uint64_t last_used;
+    bool operator<(const Use& other) const {
+      return count != other.count ? count < other.count : last_used < other.last_used;
+    }
+  };
+  std::vector<Use> uses;
+  uses.reserve(entries());
+  for (const auto& [key, word] : words_) uses.push_back({word.count, word.last_used});
+  for (const auto& [key, followers] : pairs_) {
+    for (const auto& [next, pair] : followers) uses.push_back({pair.count, pair.last_used});
+  }
+  std::size_t excess = entries() - cap_;
+  std::nth_element(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(excess - 1), uses.end());
+  const Use cut = uses[excess - 1];
+  // Entries strictly below the cut all go; of those equal to it, only as many as still needed.
+  std::size_t below = 0;
+  for (const Use& use : uses) {
+    if (use < cut) ++below;
+  }
+  std::size_t equal_to_drop = excess - below;
+  auto goes = [&](std::uint32_t count, std::uint64_t last_used) {
+    const Use use{count, last_used};
+    if (use < cut) return true;
+    if (!(cut < use) && equal_to_drop > 0) {
+      --equal_to_drop;
+      return true;
+    }
+    return false;
+  };
+  for (auto it = words_.begin(); it != words_.end();) {
+    if (goes(it->second.count, it->second.last_used)) {
+      total_count_ -= it->second.count;
+      it = words_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto outer = pairs_.begin(); outer != pairs_.end();) {
+    for (auto it = outer->second.begin(); it != outer->second.end();) {
+      if (goes(it->second.count, it->second.last_used)) {
+        it = outer->second.erase(it);
+        --pair_entries_;
+      } else {
+        ++it;
+      }
+    }
+    outer = outer->second.empty() ? pairs_.erase(outer) : std::next(outer);
+  }
+}
+
+void LearnedWords::rank_most_used() {
+  most_used_.clear();
+  for (const auto& [key, word] : words_) most_used_.push_back(&word);
+  const std::size_t keep = std::min(kMostUsed, most_used_.size());
+  std::partial_sort(most_used_.begin(), most_used_.begin() + static_cast<std::ptrdiff_t>(keep),
+                    most_used_.end(), [](const LearnedWord* a, const LearnedWord* b) {
+                      if (a->count != b->count) return a->count > b->count;
+                      return a->last_used > b->last_used;
+                    });
+  most_used_.resize(keep);
+}
+
+std::string LearnedWords::serialize() const {
+  std::string out(kHeader);
+  out += '\n';
+  for (const auto& [key, word] : words_) {
+    out += word.word;
+    out += '\t';
+    out += std::to_string(word.count);
+    out += '\n';
+  }
+  for (const auto& [first, followers] : pairs_) {
+    for (const auto& [second, pair] : followers) {
+      out += first;
+      out += ' ';
+      out += second;
+      out += '\t';
+      out += std::to_string(pair.count);
+      out += '\n';
+    }
+  }
+  out += kFooter;
+  out += std::to_string(entries());
+  out += '\n';
+  return out;
+}
+
+std::optional<LearnedWords> LearnedWords::parse(std::string_view text, std::string& why,
+                                                std::size_t cap) {
+  LearnedWords learned(cap);
+  std::size_t at = 0;
+  std::size_t line_number = 0;
+  std::size_t lines_read = 0;
+  bool header_seen = false;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) {
+      why = "it ends in the middle of a line";
+      return std::nullopt;
+    }
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!header_seen) {
+      if (line != kHeader) {
+        why = "it does not begin as a file of learned words does";
+        return std::nullopt;
+      }
+      header_seen = true;
+      continue;
+    }
+    if (line.starts_with(kFooter)) {
+      std::uint32_t told = 0;
+      const std::string_view number = line.substr(kFooter.size());
+      const bool whole = (number == "0" || parse_count(number, told)) && told == lines_read &&
+                         at == text.size();
+      if (!whole) {
+        why = "its closing line does not match what comes before it";
+        return std::nullopt;
+      }
+      learned.rank_most_used();
+      if (learned.entries() > learned.cap_) learned.drop_least_used();
+      return learned;
+    }
+    const std::size_t tab = line.find('\t');
+    std::uint32_t count = 0;
+    if (tab == std::string_view::npos || !parse_count(line.substr(tab + 1), count)) {
+      why = "line " + std::to_string(line_number) + " has no count";
+      return std::nullopt;
+    }
+    const std::string_view words = line.substr(0, tab);
+    const std::size_t space = words.find(' ');
+    const std::string_view first = words.substr(0, space);
+    const std::string_view second =
+        space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    const bool pair = space != std::string_view::npos;
+    if (!is_learnable(first) || (pair && !is_learnable(second))) {
+      why = "line " + std::to_string(line_number) + " holds no word";
+      return std::nullopt;
+    }
+    if (pair) {
+      learned.add_pair(first, second, count);
+    } else {
+      learned.add_word(first, count);
+    }
+    ++lines_read;
+  }
+  why = header_seen ? "it is cut short" : "it is empty";
+  return std::nullopt;
+}
+
+}  // namespace keyrelay::prediction

@@ -1,0 +1,81 @@
+#pragma once
+// The words and word pairs learned from what the user sent or copied, with how often each was
+// used. Capped: past the cap the least used go first (the oldest among equals). Kept as plain
+// UTF-8 lines (serialize / parse); where they are kept is the store's business (word_store.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/types.h"
+
+namespace keyrelay::prediction {
+
+struct LearnedWord {
+  std::string word;  // as it was written, apart from a capital that only began a sentence
+  std::uint32_t count = 0;
+  std::uint64_t last_used = 0;  // the learning clock's time of its last use; 0 = a previous run
+};
+
+struct LearnedPair {
+  std::uint32_t count = 0;
+  std::uint64_t last_used = 0;
+};
+
+class LearnedWords {
+ public:
+  static constexpr std::size_t kDefaultCap = 100'000;
+  // The first line of a store; a file without it is not one.
+  static constexpr std::string_view kHeader = "# keyrelay learned words 1";
+
+  explicit LearnedWords(std::size_t cap = kDefaultCap) : cap_(cap) {}
+
+  // One more use of `form` (a learnable word, see words.h), which is also how it is offered
+  // from now on.
+  void add_word(std::string_view form, std::uint32_t times = 1);
+  // One more use of `second` right after `first`, both learnable words.
+  void add_pair(std::string_view first, std::string_view second, std::uint32_t times = 1);
+  // Ends one learning: the clock moves on, and past the cap the least used entries go.
+  void tick();
+
+  using Words = std::map<std::string, LearnedWord, std::less<>>;
+  using Followers = std::map<std::string, LearnedPair, std::less<>>;
+
+  const Words& words() const { return words_; }
+  const LearnedWord* find(std::string_view key) const;
+  // The words learned right after `key`, or nothing.
+  const Followers* followers(std::string_view key) const;
+  // The most used words, most used first (a few dozen), for when nothing is typed yet.
+  const std::vector<const LearnedWord*>& most_used() const { return most_used_; }
+
+  std::uint64_t total_count() const { return total_count_; }
+  std::uint64_t clock() const { return clock_; }
+  std::size_t entries() const { return words_.size() + pair_entries_; }
+  bool empty() const { return entries() == 0; }
+  void clear();
+
+  // The store's text: the header, one line per word ("word<TAB>count") or pair
+  // ("first second<TAB>count"), and a closing line that tells a whole file from a cut one.
+  std::string serialize() const;
+  // The words back from a store's text; nothing, and why in `why`, when it is not one whole.
+  static std::optional<LearnedWords> parse(std::string_view text, std::string& why,
+                                           std::size_t cap = kDefaultCap);
+
+ private:
+  void drop_least_used();
+  void rank_most_used();
+
+  std::size_t cap_;
+  Words words_;
+  std::map<std::string, Followers, std::less<>> pairs_;
+  std::size_t pair_entries_ = 0;
+  std::uint64_t total_count_ = 0;
+  std::uint64_t clock_ = 1;
+  std::vector<const LearnedWord*> most_used_;
+};
+
+}  // namespace keyrelay::prediction

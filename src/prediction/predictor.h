@@ -1,0 +1,89 @@
+#pragma once
+// The engine of the row of suggestions: the text so far in, up to five words out, best first;
+// and learning from a text the user sent or copied. Portable, on the program's own text.
+//
+// Where the text ends inside a word (the letters since the last space or punctuation), the
+// words offered complete it; right after a space, or with nothing typed, they are the words
+// likely to come next. Each is offered as it would be typed:
+// - at the start of the text and after ". ", "! ", "? " or a line break, with a capital;
+// - completing a word begun with a capital (or under a pending shift), with that capital;
+// - with CAPS on, in capitals;
+// - otherwise as the word is known ("I", names).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "prediction/dictionary.h"
+#include "prediction/learned_words.h"
+
+namespace keyrelay::prediction {
+
+inline constexpr std::size_t kSuggestionCount = 5;
+
+// The keyboard's states that decide the case of what is offered.
+struct CaseState {
+  bool caps_on = false;
+  bool shift_pending = false;
+};
+
+// How much each kind of evidence counts; the defaults are what the replay tool measured best.
+struct Weights {
+  double dictionary = 1.0;  // the word's share of the dictionary's weight
+  double learned = 3.0;     // the word's share of everything learned
+  double pair = 4.0;        // the share of the previous word's learned followers that it is
+  double recent = 2.0;      // the word's share of the words already in the text
+};
+
+// The part of a text a suggestion works on.
+struct WordAtEnd {
+  std::size_t start = 0;      // where the word being typed begins (the text's end if none)
+  std::string typed;          // what of it is typed, UTF-8; empty right after a space
+  std::string previous_key;   // the word before it, lower case, when only spaces lie between
+  bool sentence_start = false;
+  bool is_word = true;        // false when the typed part cannot begin a word ("x9")
+};
+WordAtEnd word_at_end(TextView text);
+
+// The box's new text after a suggestion is pressed: its first `keep` units, then `tail` (the
+// word and one space).
+struct Replacement {
+  std::size_t keep;
+  Text tail;
+};
+Replacement accept(TextView text, TextView suggestion);
+
+// Whether a key that types `typed` right after a suggestion takes the place of the space the
+// suggestion left: the punctuation that follows a word (. , ; : ! ?).
+bool takes_suggestion_space(TextView typed);
+
+class Predictor {
+ public:
+  // The dictionary must outlive the predictor; an empty one offers only what is learned.
+  explicit Predictor(const Dictionary& dictionary, Weights weights = {},
+                     std::size_t cap = LearnedWords::kDefaultCap);
+  Predictor(Dictionary&&, Weights = {}, std::size_t = 0) = delete;  // it would not outlive us
+
+  std::vector<Text> suggest(TextView text, CaseState keys = {}) const;
+
+  // Learns the words and word pairs of a text the user sent or copied, leaving out what must
+  // not be learned: the whole text when it holds no space (a password or a code is one run of
+  // characters), and any word with a digit, of one letter other than "a" and "I", or longer
+  // than 40 characters. A text sent into a password box is never given here: that is the
+  // caller's to know. True when anything was learned.
+  bool learn(TextView text);
+
+  // The learned words, for the store to keep and to fill.
+  const LearnedWords& learned() const { return learned_; }
+  void replace_learned(LearnedWords learned) { learned_ = std::move(learned); }
+  void forget() { learned_.clear(); }
+
+ private:
+  const Dictionary& dictionary_;
+  Weights weights_;
+  LearnedWords learned_;
+};
+
+}  // namespace keyrelay::prediction

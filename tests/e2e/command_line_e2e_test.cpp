@@ -1,0 +1,301 @@
+// keyrelay.exe started with a command line, as a script starts it: with its output going to a
+// file, and from a batch file in a console. It types into the project's recording target and
+// Wine's Notepad, and its exit code tells the script what happened.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/app_driver.h"
+#include "target/target_client.h"
+
+namespace keyrelay::e2e {
+namespace {
+
+using ::keyrelay::testing::TargetEvent;
+using ::keyrelay::testing::TargetProcess;
+
+std::wstring temp_file(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  return std::wstring(folder) + name;
+}
+
+std::wstring read_utf8(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+struct Outcome {
+  DWORD exit_code = 0xFFFFFFFF;
+  std::wstring output;
+  DWORD started_ms = 0;  // GetTickCount as the process was created
+};
+
+// Runs keyrelay.exe with `arguments`, its standard output a file, and waits for it to end,
+// answering this thread's messages meanwhile (keyrelay asks the test's windows whether they
+// respond).
+Outcome run_keyrelay(const std::wstring& arguments) {
+  const std::wstring out_path = temp_file(L"keyrelay-cli-out.txt");
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  Outcome run;
+  if (out == INVALID_HANDLE_VALUE) return run;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  std::wstring line = L"\"" + build_folder() + L"keyrelay.exe\" " + arguments;
+  PROCESS_INFORMATION process{};
+  run.started_ms = GetTickCount();
+  const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(out);
+  if (!created) return run;
+  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 30000, QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
+    pump(0);
+  }
+  GetExitCodeProcess(process.hProcess, &run.exit_code);
+  if (run.exit_code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  run.output = read_utf8(out_path);
+  DeleteFileW(out_path.c_str());
+  return run;
+}
+
+bool put_on_clipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* locked = static_cast<wchar_t*>(GlobalLock(memory));
+  std::copy(text.begin(), text.end(), locked);
+  locked[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  return put;
+}
+
+bool bring_to_front(HWND window) {
+  SetForegroundWindow(window);
+  return wait_until([&] { return GetForegroundWindow() == window; });
+}
+
+class CommandLineE2eTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TargetProcess> launch(const std::wstring& title, bool keys_only = false) {
+    std::string problem;
+    auto target = TargetProcess::launch({title, false, keys_only}, &problem);
+    EXPECT_NE(target, nullptr) << problem;
+    return target;
+  }
+
+  // What arrived in the target, once it has been quiet for a moment.
+  static std::wstring arrived(TargetProcess& target, std::size_t count) {
+    target.wait_for_chars(count);
+    target.wait_until_quiet();
+    return target.chars();
+  }
+};
+
+TEST_F(CommandLineE2eTest, ListShowsThisTestsWindowsWithTheirPrograms) {
+  TestWindow own(L"keyrelay cli list test", true);
+  auto target = launch(L"keyrelay cli listed target");
+  ASSERT_NE(target, nullptr);
+  const Outcome run = run_keyrelay(L"/list");
+  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program(path);
+  program = program.substr(program.find_last_of(L"\\/") + 1);
+  for (const std::wstring& line :
+       {decimal(own.hwnd()) + L"\tkeyrelay cli list test\t" + program + L"\r\n",
+        decimal(target->window()) + L"\tkeyrelay cli listed target\tkeyrelay_target.exe\r\n"}) {
+    EXPECT_NE(run.output.find(line), std::wstring::npos)
+        << "no line \"" << narrow(line) << "\" in:\n" << narrow(run.output);
+  }
+}
+
+TEST_F(CommandLineE2eTest, TypesIntoTheWindowPickedByTitleOrHandle) {
+  auto target = launch(L"keyrelay cli target");
+  ASSERT_NE(target, nullptr);
+  TestWindow other(L"keyrelay cli other", true);
+  struct Case {
+    std::wstring arguments;
+    std::wstring arrives;
+  };
+  const std::vector<Case> cases{
+      {L"/window \"KEYRELAY CLI T?RGET\" /type Hi+1", L"Hi!"},
+      {L"/handle " + decimal(target->window()) + L" /literal /type \"1+1=2 (~)\"", L"1+1=2 (~)"},
+      {L"/window *cli*target /mode keys /type \"abc 123\"", L"abc 123"},
+  };
+  for (const Case& test : cases) {
+    ASSERT_TRUE(bring_to_front(other.hwnd()));
+    target->clear();
+    const Outcome run = run_keyrelay(test.arguments);
+    EXPECT_EQ(run.exit_code, 0u) << narrow(test.arguments) << ": " << narrow(run.output);
+    EXPECT_EQ(arrived(*target, test.arrives.size()), test.arrives) << narrow(test.arguments);
+    EXPECT_EQ(GetForegroundWindow(), target->window());
+  }
+}
+
+TEST_F(CommandLineE2eTest, ModeKeysReachesAProgramThatReadsOnlyKeys) {
+  auto target = launch(L"keyrelay cli keys target", true);
+  ASSERT_NE(target, nullptr);
+  const Outcome run = run_keyrelay(L"/window \"keyrelay cli keys target\" /mode keys /type \"Hi 5\"");
+  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_EQ(arrived(*target, 4), L"Hi 5");
+}
+
+TEST_F(CommandLineE2eTest, ClipboardIsTypedAsItStandsIntoNotepad) {
+  Notepad notepad;
+  ASSERT_TRUE(notepad.ready());
+  ASSERT_TRUE(put_on_clipboard(L"a+b {x}\r\n%c~"));
+  const Outcome run = run_keyrelay(L"/clipboard /window \"*Notepad\"");
+  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_TRUE(wait_until([&] { return notepad.text() == L"a+b {x}\r\n%c~"; }))
+      << "Notepad holds \"" << narrow(notepad.text()) << "\"";
+}
+
+TEST_F(CommandLineE2eTest, WaitTypesIntoTheWindowInFrontAtItsEnd) {
+  auto first = launch(L"keyrelay cli first");
+  auto later = launch(L"keyrelay cli later");
+  ASSERT_TRUE(first && later);
+  ASSERT_TRUE(bring_to_front(first->window()));
+  first->clear();
+  later->clear();
+  // The script starts keyrelay, then the user brings the target to the front.
+  const std::wstring out_path = temp_file(L"keyrelay-cli-wait.txt");
+  Outcome run;
+  {
+    Program program(L"\"" + build_folder() + L"keyrelay.exe\" /wait 500 /type waited");
+    run.started_ms = GetTickCount();
+    ASSERT_TRUE(program.started());
+    settle(100);
+    ASSERT_TRUE(bring_to_front(later->window()));
+    EXPECT_EQ(arrived(*later, 6), L"waited");
+  }
+  ASSERT_FALSE(later->events().empty());
+  const unsigned long first_key = later->events().front().time_ms;
+  EXPECT_GE(first_key - run.started_ms, 450u);
+  EXPECT_EQ(first->chars(), L"");
+}
+
+TEST_F(CommandLineE2eTest, DelaySpacesTheKeys) {
+  auto target = launch(L"keyrelay cli delay");
+  ASSERT_NE(target, nullptr);
+  const Outcome run = run_keyrelay(L"/window \"keyrelay cli delay\" /delay 100 /type abcd");
+  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_EQ(arrived(*target, 4), L"abcd");
+  std::vector<unsigned long> downs;
+  for (const TargetEvent& event : target->events()) {
+    if (event.kind == TargetEvent::Kind::Key) downs.push_back(event.time_ms);
+  }
+  ASSERT_EQ(downs.size(), 4u);
+  for (std::size_t i = 1; i < downs.size(); ++i) {
+    EXPECT_GE(downs[i] - downs[i - 1], 90u) << "between key " << i << " and " << i + 1;
+  }
+}
+
+TEST_F(CommandLineE2eTest, BadLinesAndRefusalsTypeNothingAnywhere) {
+  auto target = launch(L"keyrelay cli untouched");
+  ASSERT_NE(target, nullptr);
+  TestWindow hidden(L"keyrelay cli hidden", false);
+  ASSERT_TRUE(bring_to_front(target->window()));
+  struct Case {
+    std::wstring arguments;
+    DWORD exit_code;
+    std::wstring says;
+  };
+  const std::vector<Case> cases{
+      {L"/type x /fast", 2, L"There is no switch \"/fast\""},
+      {L"/type", 2, L"/type needs a value"},
+      {L"/type x /wait 60001", 2, L"from 0 to 60000"},
+      {L"/type x /handle twelve", 2, L"/handle"},
+      {L"/type x /mode fast", 2, L"/mode is automatic, characters or keys"},
+      {L"/type x /window \"no such window*\"", 1, L"No window has a title that matches"},
+      {L"/type x /handle " + decimal(hidden.hwnd()), 1, L"is hidden"},
+      {L"/type \"(x\"", 1, L"Nothing was typed."},
+  };
+  for (const Case& test : cases) {
+    target->clear();
+    const Outcome run = run_keyrelay(test.arguments);
+    EXPECT_EQ(run.exit_code, test.exit_code) << narrow(test.arguments);
+    EXPECT_NE(run.output.find(test.says), std::wstring::npos)
+        << narrow(test.arguments) << ": " << narrow(run.output);
+    if (test.exit_code == 2) {
+      EXPECT_NE(run.output.find(L"Usage:"), std::wstring::npos);
+    }
+    settle(200);
+    EXPECT_EQ(target->chars(), L"") << narrow(test.arguments);
+    EXPECT_EQ(GetForegroundWindow(), target->window()) << narrow(test.arguments);
+  }
+}
+
+TEST_F(CommandLineE2eTest, ABatchFileInAConsoleSeesTheExitCodes) {
+  auto target = launch(L"keyrelay cli console target");
+  ASSERT_NE(target, nullptr);
+  const std::wstring batch = temp_file(L"keyrelay-cli.bat");
+  const std::wstring codes = temp_file(L"keyrelay-cli-codes.txt");
+  const std::wstring listed = temp_file(L"keyrelay-cli-listed.txt");
+  const std::wstring exe = L"\"" + build_folder() + L"keyrelay.exe\"";
+  {
+    // The redirection stands first: "echo 2>> file" would redirect handle 2.
+    const std::wstring text = L"@echo off\r\n" + exe +
+                              L" /window \"keyrelay cli console target\" /type from-a-batch\r\n"
+                              L">\"" + codes + L"\" echo %ERRORLEVEL%\r\n" + exe +
+                              L" /type x /bogus\r\n"
+                              L">>\"" + codes + L"\" echo %ERRORLEVEL%\r\n" + exe +
+                              L" /help\r\n"
+                              L">>\"" + codes + L"\" echo %ERRORLEVEL%\r\n" + exe +
+                              L" /list > \"" + listed + L"\"\r\n";
+    HANDLE file = CreateFileW(batch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string ascii(text.begin(), text.end());  // the paths are ASCII
+    DWORD written = 0;
+    WriteFile(file, ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  DeleteFileW(codes.c_str());
+  std::wstring line = L"cmd.exe /c \"" + batch + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                             nullptr, nullptr, &startup, &process));
+  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 30000, QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
+    pump(0);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(arrived(*target, 12), L"from-a-batch");
+  EXPECT_EQ(read_utf8(codes), L"0\r\n2\r\n0\r\n");
+  EXPECT_NE(read_utf8(listed).find(decimal(target->window()) + L"\tkeyrelay cli console target"),
+            std::wstring::npos);
+  DeleteFileW(batch.c_str());
+  DeleteFileW(codes.c_str());
+  DeleteFileW(listed.c_str());
+}
+
+}  // namespace
+}  // namespace keyrelay::e2e

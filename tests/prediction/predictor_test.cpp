@@ -1,0 +1,206 @@
+// The row's words on a small dictionary: what completes a word, what follows one, how each is
+// written, and what the engine learns from a text and what it leaves alone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "prediction/builtin_dictionary.h"
+#include "prediction/predictor.h"
+
+namespace keyrelay::testing {
+namespace {
+
+using prediction::CaseState;
+using prediction::Dictionary;
+using prediction::Predictor;
+using prediction::Weights;
+
+// The dictionary's order alone, where a test is about something else than what the text repeats.
+constexpr Weights kNoRecent{.recent = 0};
+
+const Dictionary& fixture() {
+  static const std::pair<std::string_view, std::uint32_t> words[] = {
+      {"the", 1000}, {"that", 600}, {"this", 500}, {"they", 400}, {"there", 300},
+      {"then", 200}, {"thin", 20},  {"I", 900},    {"a", 800},    {"and", 700},
+      {"to", 650},   {"English", 50}, {"cat", 40}, {"car", 45},   {"don't", 60},
+      {"do", 100},   {"dog", 30},   {"sat", 25},   {"is", 550},  {"here", 90},
+  };
+  static const Dictionary dictionary = Dictionary::from_words(words);
+  return dictionary;
+}
+
+std::vector<std::string> suggest(const Predictor& predictor, std::string_view text,
+                                 CaseState keys = {}) {
+  std::vector<std::string> out;
+  for (const Text& word : predictor.suggest(to_text(text), keys)) out.push_back(to_utf8(word));
+  return out;
+}
+
+using Words = std::vector<std::string>;
+
+const Dictionary kNoWords;
+
+TEST(PredictorTest, CompletesTheWordBeingTypedAndOffersNextWordsAfterASpace) {
+  const Predictor predictor(fixture(), kNoRecent);
+  struct Case {
+    std::string_view text;
+    Words offered;
+  };
+  const Case cases[] = {
+      {"we th", {"the", "that", "this", "they", "there"}},
+      {"we thi", {"this", "thin"}},
+      {"we don", {"don't"}},
+      {"we don'", {"don't"}},
+      {"we (ca", {"car", "cat"}},
+      {"we ", {"the", "I", "a", "and", "to"}},
+      {"qxzv", {}},
+      {"th9", {}},
+      {"ok, 12", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(suggest(predictor, c.text), c.offered) << "after \"" << c.text << "\"";
+  }
+}
+
+TEST(PredictorTest, WritesEachSuggestionAsItWouldBeTyped) {
+  const Predictor predictor(fixture(), kNoRecent);
+  struct Case {
+    std::string_view text;
+    CaseState keys;
+    Words offered;
+  };
+  const Case cases[] = {
+      // The start of the text, and after the end of a sentence or a line.
+      {"", {}, {"The", "I", "A", "And", "To"}},
+      {"Go. ", {}, {"The", "I", "A", "And", "To"}},
+      {"Go!  ", {}, {"The", "I", "A", "And", "To"}},
+      {"Go?\r\n", {}, {"The", "I", "A", "And", "To"}},
+      {"Go. th", {}, {"The", "That", "This", "They", "There"}},
+      // Elsewhere as the word is known, or with the capital it was begun with.
+      {"go, ", {}, {"the", "I", "a", "and", "to"}},
+      {"go.", {}, {}},
+      {"we Th", {}, {"The", "That", "This", "They", "There"}},
+      {"we eng", {}, {"English"}},
+      {"we i", {}, {"I", "is"}},
+      {"we th", {.caps_on = true}, {"THE", "THAT", "THIS", "THEY", "THERE"}},
+      {"we ", {.shift_pending = true}, {"The", "I", "A", "And", "To"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(suggest(predictor, c.text, c.keys), c.offered) << "after \"" << c.text << "\"";
+  }
+}
+
+TEST(PredictorTest, ASuggestionReplacesThePartialWordAndPunctuationTakesItsSpace) {
+  const prediction::Replacement replaced = prediction::accept(u"we saw th", u"the");
+  EXPECT_EQ(replaced.keep, 7u);
+  EXPECT_EQ(replaced.tail, u"the ");
+  const prediction::Replacement after_space = prediction::accept(u"we ", u"the");
+  EXPECT_EQ(after_space.keep, 3u);
+  EXPECT_EQ(after_space.tail, u"the ");
+
+  for (std::u16string_view mark : {u".", u",", u";", u":", u"!", u"?"}) {
+    EXPECT_TRUE(prediction::takes_suggestion_space(mark)) << to_utf8(mark);
+  }
+  for (std::u16string_view other : {u"a", u"-", u"'", u"(", u" ", u"\r\n", u""}) {
+    EXPECT_FALSE(prediction::takes_suggestion_space(other)) << to_utf8(other);
+  }
+}
+
+TEST(PredictorTest, LearnsWhatWasSentAndLeavesOutWhatMustNotBe) {
+  struct Case {
+    std::string_view name;
+    std::string_view sent;
+    std::string_view typed;   // what the user types next
+    bool offered;             // whether the learned word is offered for it
+    std::string_view word;
+  };
+  const std::string forty(40, 'q');
+  const std::string forty_one(41, 'q');
+  const std::string sent_forty = "say " + forty + " now";
+  const std::string sent_forty_one = "say " + forty_one + " now";
+  const Case cases[] = {
+      {"a new word", "we like zorblat a lot", "zor", true, "zorblat"},
+      {"a new word at a line's end", "we like\r\nzorblat", "zor", true, "zorblat"},
+      {"a name keeps its capital", "we met Zorblat today", "zor", true, "Zorblat"},
+      {"a sentence's capital is not kept", "Zorblat is here", "zor", true, "zorblat"},
+      {"in quotes and before a comma", "he said \"zorblat\", then left", "zor", true, "zorblat"},
+      {"no space: a password or a code", "zorblat", "zor", false, "zorblat"},
+      {"no space, with punctuation", "zorblat,zorblax", "zor", false, "zorblat"},
+      {"a digit in the word", "we like zorbl4t a lot", "zor", false, "zorbl4t"},
+      {"a digit at its end", "we like zorblat9 a lot", "zor", false, "zorblat"},
+      {"a word of one letter", "we like x a lot", "x", false, "x"},
+      {"forty letters", sent_forty, "qqq", true, forty},
+      {"more than forty", sent_forty_one, "qqq", false, forty_one},
+  };
+  for (const Case& c : cases) {
+    Predictor predictor(kNoWords);
+    predictor.learn(to_text(c.sent));
+    const Words offered = suggest(predictor, std::string("ok ") + std::string(c.typed));
+    const bool found = std::find(offered.begin(), offered.end(), c.word) != offered.end();
+    EXPECT_EQ(found, c.offered) << c.name;
+  }
+}
+
+TEST(PredictorTest, OneLetterWordsAAndIAreLearned) {
+  Predictor predictor(kNoWords);
+  predictor.learn(u"I think a cat sat");
+  EXPECT_NE(predictor.learned().find("a"), nullptr);
+  ASSERT_NE(predictor.learned().find("i"), nullptr);
+  EXPECT_EQ(predictor.learned().find("i")->word, "I");
+}
+
+TEST(PredictorTest, LearnedWordsAndPairsOutrankTheDictionary) {
+  Predictor predictor(fixture());
+  predictor.learn(u"the dog sat here");
+  predictor.learn(u"my dog sat there");
+  // "dog" was followed by "sat" every time; a rare dictionary word after it comes first.
+  EXPECT_EQ(suggest(predictor, "a dog ").front(), "sat");
+  // "do" outweighs "dog" in the dictionary, but "dog" was used.
+  EXPECT_EQ(suggest(predictor, "a do").front(), "dog");
+  // A pair counts only where spaces alone part the words.
+  predictor.learn(u"the cat, then a cat. Then");
+  EXPECT_EQ(predictor.learned().followers("cat"), nullptr);
+  EXPECT_NE(predictor.learned().followers("then"), nullptr);
+}
+
+TEST(PredictorTest, WordsAlreadyInTheTextComeFirst) {
+  const Predictor predictor(fixture());
+  EXPECT_EQ(suggest(predictor, "the dog and the dog and the d").front(), "dog");
+}
+
+TEST(PredictorTest, ForgettingLeavesTheDictionaryAlone) {
+  Predictor predictor(fixture());
+  predictor.learn(u"we like zorblat a lot");
+  predictor.forget();
+  EXPECT_TRUE(predictor.learned().empty());
+  EXPECT_EQ(suggest(predictor, "a zor"), Words{});
+  EXPECT_EQ(suggest(predictor, "a th").front(), "the");
+}
+
+TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
+  const std::optional<Dictionary> dictionary =
+      Dictionary::from_table(prediction::builtin_dictionary_table());
+  ASSERT_TRUE(dictionary.has_value());
+  EXPECT_GE(dictionary->size(), 50'000u);
+  const Predictor predictor(*dictionary);
+  EXPECT_EQ(suggest(predictor, "a th").front(), "the");
+  EXPECT_EQ(suggest(predictor, "").front(), "The");
+  const Words i = suggest(predictor, "so i");
+  EXPECT_NE(std::find(i.begin(), i.end(), "I"), i.end());
+  const Words dont = suggest(predictor, "a don");
+  EXPECT_NE(std::find(dont.begin(), dont.end(), "don't"), dont.end());
+}
+
+TEST(BuiltinDictionaryTest, AMalformedTableIsRefused) {
+  for (std::string_view table : {"", "0the1\n", "0the1\n#\nthe", "0the7\n#\n", "5the1\n#\n",
+                                 "0the1\n0a1\n#\n", "0the1\n#\nzzz\n"}) {
+    EXPECT_FALSE(Dictionary::from_table(table).has_value()) << table;
+  }
+  EXPECT_TRUE(Dictionary::from_table("0a1\n0the1\n#\nthe\n").has_value());
+}
+
+}  // namespace
+}  // namespace keyrelay::testing
