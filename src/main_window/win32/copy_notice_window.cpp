@@ -57,8 +57,8 @@ bool CopyNoticeWindow::create() {
   // never a window of its own in a window list, and takes no focus, since nothing gives it one.
   // (A top-level popup would do on Windows; under Wine without a window manager the first
   // showing of one stays under the form on the display.)
-  window_.reset(CreateWindowExW(WS_EX_NOACTIVATE, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0,
-                                0, 0, 0, owner_, nullptr, instance, this));
+  window_.reset(CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, owner_,
+                                nullptr, instance, this));
   return static_cast<bool>(window_);
 }
 

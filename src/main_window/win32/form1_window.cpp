@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "main_window/placement.h"
 #include "keyboard/key_rows.h"
+#include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_binding.h"
