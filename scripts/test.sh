@@ -33,12 +33,6 @@ layer_line() {  # layer_line LAYER PASSED FAILED SKIPPED SECONDS LOG
   fi
 }
 
-# ctest_records TREE CONSOLE_LOG: "NAME PASSED FAILED SKIPPED" for each test CTest ran, from its
-# result line (Passed, ***Failed, ***Not Run, ***Timeout, ***Exception..., ***Skipped) and, for
-# the cases inside, from the test's output in LastTest.log.
-ctest_records() {
-  awk -v console="$2" '
-    FNR == 1 { file++ }
     # LastTest.log: "3/19 Test: name", the command, "Output:", the output, "<end of output>".
     file == 1 && /^[0-9]+\/[0-9]+ Test: / { name = $3; inside = 0; next }
     file == 1 && /^Output:$/ { inside = 1; next }
@@ -88,16 +82,14 @@ ctest_layer() {
   grep -Ev '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^$|^[0-9]+% tests passed, |^Total Test time ' \
     "$log"
   local passed=0 failed=0 skipped=0 fixture_failed=0 name p f s
-  if [ -f "$build/$tree/Testing/Temporary/LastTest.log" ]; then
-    while read -r name p f s; do
-      if [[ " $fixtures " == *" $name "* ]]; then
-        [ "$f" -gt 0 ] && fixture_failed=1
-        continue
-      fi
-      echo "$kind $name $p $f $s" >>"$records"
-      passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
-    done < <(ctest_records "$tree" "$log")
-  fi
+  while read -r name p f s; do
+    if [[ " $fixtures " == *" $name "* ]]; then
+      [ "$f" -gt 0 ] && fixture_failed=1
+      continue
+    fi
+    echo "$kind $name $p $f $s" >>"$records"
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  done < <("$here/ctest-count" "$build/$tree/Testing/Temporary/LastTest.log" "$log")
   # CTest failed and no test did (a set-up step, or CTest itself): one failure.
   if [ "$failed" -eq 0 ] && { [ "$status" -ne 0 ] || [ "$fixture_failed" -ne 0 ]; }; then
     if [ "$fixture_failed" -ne 0 ]; then echo "  a set-up or clean-up step failed"; fi
