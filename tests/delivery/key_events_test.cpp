@@ -206,12 +206,22 @@ TEST(LayoutTable, TrustsOnlyKeysWhoseAnswerIsExactlyOneCharacter) {
   model.set('d', 0, U'\u00e7');   // found again with fewer modifiers: that one wins
   model.set('e', 0, U'~', true);  // dead key whose character is also ...
   model.set('f', delivery::kShift, U'~');  // ... a direct key's: the direct key wins
+  // Two characters at once, as a dead key's that does not combine with the key after it: the
+  // key makes neither alone, the first no more than the second.
+  model.set_text('g', 0, u"\u00b4q");
+  model.set_text('h', 0, u"^^");
+  model.set('q', 0, U'q');
+  model.set_text('i', 0, u"\U0001F600!");  // a pair and one more
   model.set_scan('a', 0x1E);
   const LayoutTable table = model.table();
   EXPECT_EQ(table.find(U'a'), (LayoutKey{'a', 0, 0x1E, false}));
   EXPECT_FALSE(table.find(U'\x01'));
   EXPECT_EQ(table.find(U'\u00e7'), (LayoutKey{'d', 0, 0, false}));
   EXPECT_EQ(table.find(U'~'), (LayoutKey{'f', delivery::kShift, 0, false}));
+  EXPECT_FALSE(table.find(U'\u00b4'));
+  EXPECT_FALSE(table.find(U'^'));
+  EXPECT_EQ(table.find(U'q'), (LayoutKey{'q', 0, 0, false}));
+  EXPECT_FALSE(table.find(U'\U0001F600'));
   EXPECT_FALSE(table.find(U'z'));
 }
 

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
              {U'\xD83D', U'+', U'\xDE00'}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// "[" and "]" type themselves bare today, so the strokes alone cannot tell whether they were
+// escaped; the notation reserves them, and an escaped text must not change with their meaning.
+TEST(EscapeNotation, BracesEveryReservedCharacterAndNothingElse) {
+  EXPECT_EQ(escape_notation(u"a+^%~(){}[]b"), u"a{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}b");
+  EXPECT_EQ(escape_notation(u"<>|\\'\"!@#$&*_=-"), u"<>|\\'\"!@#$&*_=-");
+}
+
 TEST(EscapeNotation, KeepsTheBoundOfStrokesOfTheText) {
   // Escaping makes a text three times longer, not a stroke more.
   EXPECT_FALSE(parse_notation(escape_notation(Text(kMaxStrokes, u'{'))).error);

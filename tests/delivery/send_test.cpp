@@ -11,6 +11,7 @@
 #include "delivery/key_events.h"
 #include "delivery/send.h"
 #include "support/form1_fixture.h"
+#include "support/key_model.h"
 #include "window_access/window.h"
 
 namespace keyrelay::testing {
@@ -426,6 +427,46 @@ TEST_F(SendTest, ReleasesHeldModifiersAndTypesWithCapsLockOffThenTurnsItOnAgain)
   EXPECT_TRUE(after.caps);
 }
 
+// Every kind of modifier key a hand can hold, each alone and all at once: all of them let go of
+// before the text's first key, which goes with Caps Lock off, and Caps Lock on again after.
+TEST_F(SendTest, EveryKindOfHeldKeyAloneOrAllTogetherIsLetGoOfBeforeTheFirstKey) {
+  using delivery::HeldKey;
+  const std::pair<HeldKey, const char*> kinds[] = {
+      {HeldKey::LeftShift, "left Shift"},     {HeldKey::RightShift, "right Shift"},
+      {HeldKey::LeftControl, "left Ctrl"},    {HeldKey::RightControl, "right Ctrl"},
+      {HeldKey::LeftAlt, "left Alt"},         {HeldKey::RightAlt, "right Alt"},
+      {HeldKey::LeftWin, "left Windows"},     {HeldKey::RightWin, "right Windows"}};
+  std::vector<std::pair<std::vector<HeldKey>, std::string>> hands;
+  std::vector<HeldKey> all;
+  for (const auto& [kind, name] : kinds) {
+    hands.push_back({{kind}, name});
+    all.push_back(kind);
+  }
+  hands.push_back({all, "all of them"});
+  for (const auto& [held, name] : hands) {
+    SCOPED_TRACE(name);
+    SendScene s;
+    s.keys.state = {true, held};
+    s.send(decimal(s.target), u"ab");
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<KeyEvent> down;
+    for (const HeldKey key : held) down.push_back(delivery::held_event(key, false));
+    KeyModel keyboard(down, true);
+    bool typing = false;
+    for (const KeyEvent& event : s.keys.accepted) {
+      if (!typing && event.kind == KeyEvent::Kind::Layout) {
+        typing = true;
+        EXPECT_TRUE(keyboard.nothing_down()) << "a held key is still down at the first key";
+        EXPECT_FALSE(keyboard.caps_lock());
+      }
+      ASSERT_TRUE(keyboard.feed(event)) << keyboard.fault();
+    }
+    EXPECT_TRUE(typing);
+    EXPECT_TRUE(keyboard.nothing_down());
+    EXPECT_TRUE(keyboard.caps_lock());
+  }
+}
+
 TEST_F(SendTest, EveryWayOutLeavesNoKeyDownAndCapsLockAsItWas) {
   struct Way {
     const char* name;
@@ -506,6 +547,32 @@ TEST_F(SendTest, AKeyDelayPausesAfterEveryKeyPressAndChecksTheTargetAfterEach) {
   EXPECT_EQ(keys.pauses, (std::vector<int>{30, 30, 200}));
   EXPECT_EQ(keys.batches.size(), 3u);
   EXPECT_GE(desktop.count("foreground_window"), 4);
+}
+
+// The simulated time at which each key press goes, against the gaps the key delay owes: one
+// between every two presses, the last two included, and none after the last.
+TEST_F(SendTest, AKeyDelayLeavesItsGapBetweenEveryTwoKeyPressesAndNoneAfterTheLast) {
+  struct Case {
+    Text text;
+    std::vector<int> gaps;
+  };
+  const Case cases[] = {
+      {u"abc", {30, 30}},
+      {u"+a~{LEFT 2}", {30, 30, 30}},
+      {u"ab{DELAY 200}c", {30, 230}},
+  };
+  for (const Case& c : cases) {
+    SendScene s;
+    s.form.set_send_options({delivery::TypingMode::Automatic, 30});
+    std::vector<int> sent_at;
+    s.keys.on_send = [&](std::size_t) { sent_at.push_back(s.keys.waited_ms); };
+    s.send(decimal(s.target), c.text);
+    EXPECT_TRUE(s.notifier.messages.empty()) << s.message();
+    std::vector<int> gaps;
+    for (std::size_t k = 1; k < sent_at.size(); ++k) gaps.push_back(sent_at[k] - sent_at[k - 1]);
+    EXPECT_EQ(gaps, c.gaps) << to_utf8(c.text);
+    EXPECT_EQ(s.keys.waited_ms, sent_at.empty() ? -1 : sent_at.back()) << to_utf8(c.text);
+  }
 }
 
 TEST_F(SendTest, ALongSendShowsItsProgressInTheTitleAndTheTitleComesBack) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
@@ -248,6 +250,58 @@ TEST_F(TypingWin32Test, ShiftOrCtrlHeldWhenSendIsClickedIsReleasedFirst) {
     pump_messages(100);
     EXPECT_FALSE(any_modifier_down());
   }
+}
+
+// What the key sink reads as held, with keys held on the X display as a hand holds them: each
+// side's Shift, Ctrl and Windows key alone, then all of them at once. It must read every side's
+// key the system reports down (under Wine a right-hand key held on the display reads as both
+// sides' down). A lone Alt let go of would open the focused window's menu, so Alt is held only
+// by the release tests of the send.
+TEST_F(TypingWin32Test, TheKeySinkSeesEachSidesModifierKeyHeldOnTheKeyboard) {
+  using delivery::HeldKey;
+  struct Side {
+    HeldKey key;
+    int code;
+    const wchar_t* keysym;  // null: not held here
+  };
+  // In the order the sink reports them.
+  const Side kSides[] = {
+      {HeldKey::LeftShift, VK_LSHIFT, L"Shift_L"},       {HeldKey::RightShift, VK_RSHIFT, L"Shift_R"},
+      {HeldKey::LeftControl, VK_LCONTROL, L"Control_L"}, {HeldKey::RightControl, VK_RCONTROL, L"Control_R"},
+      {HeldKey::LeftAlt, VK_LMENU, nullptr},             {HeldKey::RightAlt, VK_RMENU, nullptr},
+      {HeldKey::LeftWin, VK_LWIN, L"Super_L"},           {HeldKey::RightWin, VK_RWIN, L"Super_R"},
+  };
+  const auto down = [](const Side& side) { return (GetAsyncKeyState(side.code) & 0x8000) != 0; };
+  MainWindowUnderTest main;
+  ASSERT_TRUE(main.ready());
+  std::vector<std::vector<Side>> hands;
+  std::vector<Side> all;
+  for (const Side& side : kSides) {
+    if (side.keysym == nullptr) continue;
+    hands.push_back({side});
+    all.push_back(side);
+  }
+  hands.push_back(all);
+  for (const std::vector<Side>& hand : hands) {
+    std::wstring keysyms;
+    for (const Side& side : hand) keysyms += std::wstring(L" ") + side.keysym;
+    SCOPED_TRACE(to_utf8(from_wide(keysyms)));
+    ASSERT_TRUE(xdotool(L"keydown" + keysyms,
+                        [&] { return std::all_of(hand.begin(), hand.end(), down); }));
+    const delivery::KeyboardState state = keys_->keyboard_state();
+    std::vector<HeldKey> reported;
+    for (const Side& side : kSides) {
+      if (down(side)) reported.push_back(side.key);
+    }
+    EXPECT_TRUE(xdotool(L"keyup" + keysyms,
+                        [&] { return std::none_of(hand.begin(), hand.end(), down); }));
+    EXPECT_EQ(state.held, reported);
+    for (const Side& side : hand) {
+      EXPECT_NE(std::find(state.held.begin(), state.held.end(), side.key), state.held.end())
+          << to_utf8(from_wide(side.keysym)) << " held, not seen";
+    }
+  }
+  EXPECT_FALSE(any_modifier_down());
 }
 
 TEST_F(TypingWin32Test, APauseLeavesItsGapBetweenTheKeysAroundIt) {

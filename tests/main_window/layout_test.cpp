@@ -133,6 +133,26 @@ TEST(Layout, EachKeySizeScalesEveryControlByItsFactor) {
   EXPECT_EQ(client_height(96, 125), 476);
 }
 
+// Where the monitor's DPI times the size is no whole DPI, the size step rounds it as the DPI
+// conversion rounds a pixel: 110 DPI at 125 % is 137.5 DPI and is laid out at 138.
+TEST(Layout, ASizeStepRoundsTheDpiItAmountsTo) {
+  struct Case {
+    int dpi, percent, laid_out_at;
+  };
+  for (const Case& c : {Case{110, 125, 138}, Case{99, 125, 124}, Case{101, 150, 152}}) {
+    EXPECT_EQ(scaled_dpi(c.dpi, c.percent), c.laid_out_at) << c.dpi << " DPI at " << c.percent;
+    for (const ControlSpec& entry : controls()) {
+      EXPECT_EQ(pixel_rect(entry, c.dpi, c.percent), pixel_rect(entry, c.laid_out_at))
+          << entry.name << " at " << c.dpi << " DPI, " << c.percent << " %";
+    }
+    EXPECT_EQ(client_width(c.dpi, c.percent), client_width(c.laid_out_at));
+    EXPECT_EQ(client_height(c.dpi, c.percent), client_height(c.laid_out_at));
+  }
+  // Figures to read: the window at 110 DPI and 125 %.
+  EXPECT_EQ(client_width(110, 125), 989);
+  EXPECT_EQ(client_height(110, 125), 548);
+}
+
 TEST(Layout, OnlyTheOfferedKeySizesAreAccepted) {
   for (int percent : {100, 125, 150, 200}) EXPECT_TRUE(is_size_percent(percent)) << percent;
   for (int percent : {0, -100, 99, 175, 250}) EXPECT_FALSE(is_size_percent(percent)) << percent;

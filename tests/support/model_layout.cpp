@@ -103,6 +103,11 @@ void ModelLayout::set(std::uint16_t code, delivery::Modifiers modifiers, char32_
   answers_[{code, modifiers}] = answer;
 }
 
+void ModelLayout::set_text(std::uint16_t code, delivery::Modifiers modifiers, Text text) {
+  if (std::find(keys_.begin(), keys_.end(), code) == keys_.end()) keys_.push_back(code);
+  answers_[{code, modifiers}] = {delivery::KeyAnswer::Kind::Characters, std::move(text)};
+}
+
 delivery::KeyAnswer ModelLayout::press(std::uint16_t code, delivery::Modifiers modifiers) const {
   const auto found = answers_.find({code, modifiers});
   return found != answers_.end() ? found->second : delivery::KeyAnswer{};

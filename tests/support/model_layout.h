@@ -22,6 +22,9 @@ class ModelLayout {
 
   // What `code` gives with `modifiers`; dead: the dead key's character with Space after it.
   void set(std::uint16_t code, delivery::Modifiers modifiers, char32_t c, bool dead = false);
+  // A key that types several characters at once, as a dead key followed by a character it
+  // does not combine with does (ToUnicodeEx answers 2).
+  void set_text(std::uint16_t code, delivery::Modifiers modifiers, Text text);
   void set_scan(std::uint16_t code, std::uint16_t scan) { scans_[code] = scan; }
 
   std::span<const std::uint16_t> keys() const { return keys_; }

@@ -94,7 +94,7 @@ BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM self_value) {
 
 bool any_modifier_down() {
   for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
-                  VK_LMENU, VK_RMENU}) {
+                  VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN}) {
     if (GetAsyncKeyState(key) & 0x8000) return true;
   }
   return false;
