@@ -48,6 +48,10 @@ class KeySink {
   // send it (an activation needs that), without running any of the user's own input.
   virtual void wait(int milliseconds) = 0;
 
+  // The same, while a window is coming to the front: may end early, the moment the foreground
+  // window or the keyboard focus changes, so the caller can look again at once.
+  virtual void wait_for_window_change(int milliseconds) { wait(milliseconds); }
+
   // The same, but ends early, returning true, when the user clicks one of keyrelay's own
   // windows: the click asks the send to stop and is used up by that.
   virtual bool pause(int milliseconds) = 0;

@@ -376,18 +376,22 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
                                << " did not come to the front, so nothing was typed. Bring it "
                                   "to the front once yourself, then send again.");
     }
-    services.keys.wait(kForegroundPollMs);
+    services.keys.wait_for_window_change(kForegroundPollMs);
   }
   // The foreground can change a moment before the target's thread has taken the focus and
   // caught up with its activation; keys sent in between can reach it with a modifier already
   // let go again (Wine resyncs the modifiers when the focus arrives). So the send waits for
   // the focus and for the target to answer once more. A program that keeps no focus window
-  // is still typed into after the wait, as before.
+  // is still typed into after the wait, as before. The target's activation reaches its
+  // thread before a message sent now, so once it has answered, the focus has usually arrived.
+  services.windows.responds(handle);
+  bool waited_for_focus = false;
   for (int waited = 0; !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
        waited += kForegroundPollMs) {
-    services.keys.wait(kForegroundPollMs);
+    services.keys.wait_for_window_change(kForegroundPollMs);
+    waited_for_focus = true;
   }
-  services.windows.responds(handle);
+  if (waited_for_focus) services.windows.responds(handle);
 
   Typist typist(services, handle, target_name, expansion, options,
                 notation.strokes.empty() ? 0 : notation.strokes.front().position);

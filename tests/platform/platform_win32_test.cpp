@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/win32/error.h"
@@ -56,6 +58,83 @@ TEST(WaitAnsweringSentMessages, LeavesPostedMessagesQueued) {
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_APP, WM_APP, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);
+}
+
+// A window of another thread that takes the keyboard focus when told to, as a target does
+// when it comes to the front. (Wine reports no change of the foreground, and none for a
+// window of another process that is activated from outside, only a thread's own focus
+// changes; Windows reports both.)
+class FocusTaker {
+ public:
+  FocusTaker() {
+    thread_ = std::thread([this] {
+      HWND windows[2];
+      for (HWND& window : windows) {
+        window = CreateWindowExW(0, L"STATIC", L"keyrelay watch", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 0, 0, 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+      }
+      SetForegroundWindow(windows[0]);
+      window_ = windows[0];
+      int next = 1;
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_APP) {
+          SetForegroundWindow(windows[next]);
+          next = 1 - next;
+        }
+        DispatchMessageW(&message);
+      }
+      for (HWND window : windows) DestroyWindow(window);
+    });
+    while (window_ == nullptr) Sleep(1);
+    thread_id_ = GetWindowThreadProcessId(window_, nullptr);
+  }
+  ~FocusTaker() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  void take_focus() { PostThreadMessageW(thread_id_, WM_APP, 0, 0); }
+
+ private:
+  std::atomic<HWND> window_{nullptr};
+  DWORD thread_id_ = 0;
+  std::thread thread_;
+};
+
+TEST(WindowChangeWatch, EndsTheWaitWhenTheFocusChanges) {
+  FocusTaker taker;
+  WindowChangeWatch watch;
+  watch.wait(100);  // whatever was reported before is used up
+  std::thread later([&] {
+    Sleep(300);
+    taker.take_focus();
+  });
+  const DWORD start = GetTickCount();
+  watch.wait(20000);
+  const DWORD waited = GetTickCount() - start;
+  later.join();
+  // Woken by the change, long before the wait would have ended by itself.
+  EXPECT_LT(waited, 10000u);
+}
+
+TEST(WindowChangeWatch, SeesAChangeThatCameBeforeTheWait) {
+  FocusTaker taker;
+  WindowChangeWatch watch;
+  watch.wait(100);
+  taker.take_focus();
+  Sleep(200);  // reported while this thread was not waiting
+  const DWORD start = GetTickCount();
+  watch.wait(20000);
+  EXPECT_LT(GetTickCount() - start, 10000u);
+}
+
+TEST(WindowChangeWatch, WithoutAChangeWaitsTheWholeTime) {
+  WindowChangeWatch watch;
+  watch.wait(100);
+  const DWORD start = GetTickCount();
+  watch.wait(300);
+  EXPECT_GE(GetTickCount() - start, 290u);
 }
 
 TEST(OwnedFont, NeverDeletesTheStockFont) {

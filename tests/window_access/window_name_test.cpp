@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "support/sim_desktop.h"
@@ -18,7 +17,7 @@ using testing::SimDesktop;
 struct NameCase {
   const char* what;
   Text title;
-  std::optional<Text> program;
+  Text program;  // empty: the program cannot be read
   Text class_name;
   WithHandle with_handle;
   std::string expected;  // "<h>" stands for the window's handle
@@ -41,9 +40,9 @@ TEST(WindowName, NamesTheWindowAsTheUserKnowsIt) {
        "without a title (notepad.exe, class \"Edit\")"},
       {"blanks only count as untitled", u"   ", u"notepad.exe", u"Edit", WithHandle::Yes,
        "without a title (notepad.exe, class \"Edit\", handle <h>)"},
-      {"program unreadable", u"Task Manager", std::nullopt, u"TaskManagerWindow",
+      {"program unreadable", u"Task Manager", u"", u"TaskManagerWindow",
        WithHandle::Yes, "\"Task Manager\" (its program cannot be read, handle <h>)"},
-      {"untitled, program unreadable", u"", std::nullopt, u"#32770", WithHandle::No,
+      {"untitled, program unreadable", u"", u"", u"#32770", WithHandle::No,
        "without a title (its program cannot be read, class \"#32770\")"},
       {"long title cut, the cut's blanks dropped", long_title, u"browser.exe", u"B",
        WithHandle::No,

@@ -3,6 +3,7 @@
 #include <imm.h>
 
 #include <array>
+#include <map>
 
 #include "delivery/keys.h"
 #include "platform/win32/error.h"
@@ -101,8 +102,16 @@ class SendInputKeySink : public KeySink {
   delivery::TargetKeyboard keyboard_of(WindowHandle target) override {
     const HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(target));
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    LayoutQuestions probe(GetKeyboardLayout(thread));
-    delivery::TargetKeyboard keyboard{delivery::LayoutTable::build(probe), false};
+    const HKL layout = GetKeyboardLayout(thread);
+    // A layout answers the same for as long as the program runs, and asking it every key in
+    // every shift state takes longer than the typing of a short text (some 25 ms under Wine):
+    // each layout is asked once.
+    auto known = layouts_.find(layout);
+    if (known == layouts_.end()) {
+      LayoutQuestions probe(layout);
+      known = layouts_.emplace(layout, delivery::LayoutTable::build(probe)).first;
+    }
+    delivery::TargetKeyboard keyboard{known->second, false};
     // The input method's window answers for the target's thread, also across processes.
     if (const HWND ime = ImmGetDefaultIMEWnd(window); ime != nullptr) {
       DWORD_PTR open = 0;
@@ -147,6 +156,13 @@ class SendInputKeySink : public KeySink {
     // input such as a second click on Send stays queued until the handler has finished.
     platform::win32::wait_answering_sent_messages(milliseconds);
   }
+
+  void wait_for_window_change(int milliseconds) override { window_changes_.wait(milliseconds); }
+
+ private:
+  // Watching from the start, so the change a raise causes is seen however soon it comes.
+  platform::win32::WindowChangeWatch window_changes_;
+  std::map<HKL, delivery::LayoutTable> layouts_;
 };
 
 }  // namespace
