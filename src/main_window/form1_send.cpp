@@ -18,7 +18,13 @@ void Form1::cmdSendKeys_Click() {
   };
   const delivery::SendResult result =
       delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
-  if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
+  if (result.problem.empty()) return;
+  if (const auto& dialog = result.keep_in_sight) {
+    parts_.notifier.show_problem_clear_of(
+        result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
+    return;
+  }
+  parts_.notifier.show_problem(result.problem);
 }
 
 void Form1::Command51_Click() {
