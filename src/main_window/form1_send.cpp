@@ -1,6 +1,7 @@
 #include "delivery/handle_text.h"
 #include "delivery/send_request.h"
 
+#include "main_window/copy_notice.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 
@@ -44,6 +45,7 @@ void Form1::Command51_Click() {
     parts_.notifier.show_problem(problem);
     return;
   }
+  parts_.notifier.show_notice(copy_notice(text));
   learn(text);
 }
 
