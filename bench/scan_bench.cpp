@@ -25,7 +25,6 @@ namespace layout = main_window::layout;
 
 constexpr char16_t kSentence[] = u"Hello, how are you today?";
 constexpr int kStepMs = 1000;
-constexpr int kSuggestionRow = -1;  // the row's group key: no control of the layout has it
 constexpr int kListEntries = 8;     // the list as a user's desktop fills it; the target is the selected one
 
 struct Tally {
@@ -99,7 +98,8 @@ class User {
     const Text word = sentence.substr(start, end - start);
     for (std::size_t i = 0; i < suggestions_.size(); ++i) {
       if (suggestions_[i] != word) continue;
-      if (!choose(kSuggestionRow, static_cast<int>(i))) return false;
+      const int button = layout::control_id(layout::suggestion_controls()[i]);
+      if (!choose(suggestion_row(), button)) return false;
       const prediction::Replacement replaced = prediction::accept(text_, suggestions_[i]);
       text_ = text_.substr(0, replaced.keep) + replaced.tail;
       at = end;
@@ -112,16 +112,18 @@ class User {
     return false;
   }
 
+  static int suggestion_row() { return layout::control_id(layout::suggestion_controls()[0]); }
+
+  // The groups as the window shows them: the row of suggestions, with its five buttons, only
+  // while it is on.
   void refresh() {
     std::vector<ScanPress::Group> groups;
-    if (predictor_ != nullptr) {
-      suggestions_ = predictor_->suggest(text_, {false, shift_});
-      ScanPress::Group row{kSuggestionRow, {}};
-      for (std::size_t i = 0; i < suggestions_.size(); ++i) row.items.push_back(static_cast<int>(i));
-      groups.push_back(row);
-    }
+    if (predictor_ != nullptr) suggestions_ = predictor_->suggest(text_, {false, shift_});
     const pressing::PressTargets targets = main_window::press_targets();
     for (const pressing::ScanGroup& group : targets.groups) {
+      if (!group.buttons.empty() && group.buttons.front() == suggestion_row() && predictor_ == nullptr) {
+        continue;
+      }
       if (group.list != 0) {
         ScanPress::Group list{group.list, {}};
         for (int entry = 0; entry < kListEntries; ++entry) list.items.push_back(entry);
@@ -136,7 +138,7 @@ class User {
   bool press_button(int id) {
     for (const ScanPress::Group& group : scan_.groups()) {
       for (int item : group.items) {
-        if (item == id && group.key != kSuggestionRow) {
+        if (item == id && group.key != suggestion_row()) {
           if (!choose(group.key, id)) return false;
           if (id == key_id(27)) shift_ = true;
           else if (id != key_id(38)) shift_ = false;

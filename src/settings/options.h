@@ -24,6 +24,8 @@ enum class OptionKey : int {
   LiteralReserved = 5,
   NotationWindow = 6,
   Scan = 7,
+  WordSuggestions = 8,
+  ForgetLearnedWords = 9,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

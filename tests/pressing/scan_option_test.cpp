@@ -34,10 +34,11 @@ std::string joined(const std::vector<std::string>& words) {
   return out;
 }
 
-TEST(ScanGroups, RowsTopToBottomThenSpaceBarWithTheCommandsThenTheList) {
+TEST(ScanGroups, SuggestionsThenRowsTopToBottomThenSpaceBarWithTheCommandsThenTheList) {
   const PressTargets targets = main_window::press_targets();
-  ASSERT_EQ(targets.groups.size(), 6u);
+  ASSERT_EQ(targets.groups.size(), 7u);
   const std::vector<std::string> rows = {
+      "Suggestion1 Suggestion2 Suggestion3 Suggestion4 Suggestion5 ",  // while it is shown
       commands(39, 50) + "Command26 ",                               // 1 ... 0 - = BACKSPACE
       commands(1, 13),                                               // Q ... ] backslash
       "Command14 " + commands(15, 25) + "Command52 ",                // CAPS A ... ' ENTER
@@ -48,10 +49,10 @@ TEST(ScanGroups, RowsTopToBottomThenSpaceBarWithTheCommandsThenTheList) {
     EXPECT_EQ(joined(names(targets.groups[i].buttons)), rows[i]) << "group " << i;
     EXPECT_EQ(targets.groups[i].list, 0);
   }
-  EXPECT_TRUE(targets.groups[5].buttons.empty());
-  EXPECT_EQ(targets.groups[5].list, main_window::layout::control_id(*main_window::layout::find("lstWindow")));
+  EXPECT_TRUE(targets.groups[6].buttons.empty());
+  EXPECT_EQ(targets.groups[6].list, main_window::layout::control_id(*main_window::layout::find("lstWindow")));
   EXPECT_EQ(joined(names(targets.start_over_after)), "Command51 cmdSendKeys ");
-  EXPECT_EQ(targets.buttons.size(), 55u);  // hover presses every button
+  EXPECT_EQ(targets.buttons.size(), 60u);  // hover presses every button
 }
 
 class Effects : public main_window::OptionEffects {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "main_window/layout.h"
+#include "prediction/win32/word_file_win32.h"
 #include "pressing/win32/scan_frame.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
@@ -185,6 +186,38 @@ TEST_F(ScanTest, ARefusalsMessageBoxIsAnsweredByAClickAnywhereAndScanningStartsA
   EXPECT_EQ(text1(), L"");  // the click pressed nothing else
   EXPECT_TRUE(pump_until([&] { return scan().highlight().item == -1 && GetForegroundWindow() == main_.hwnd(); }));
   EXPECT_EQ(scan().highlight(), (Highlight{kNumberRow, -1}));
+}
+
+TEST_F(ScanTest, TheRowOfSuggestionsJoinsAsTheFirstGroupAndLeavesWhenTurnedOff) {
+  wchar_t base[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, base);
+  prediction::win32::WordFile store(std::wstring(base) + L"keyrelay-scan-" +
+                                    std::to_wstring(GetCurrentProcessId()) + L"\\words.txt");
+  main_.window().word_store = &store;
+  main_.window().set_scan_ms(3000);
+  const int row = main_window::layout::control_id(*main_window::layout::find("Suggestion1"));
+  const int numbers = main_window::layout::control_id(*main_window::layout::find("Command39"));
+  ASSERT_EQ(scan().groups().front().key, numbers);
+  ASSERT_TRUE(main_.window().set_word_suggestions(true).empty());
+  EXPECT_TRUE(pump_until([&] { return scan().groups().front().key == row; }));
+  EXPECT_EQ(scan().groups().size(), 7u);
+  // It is the first group: scanning starts there, and its frame stands round it.
+  main_.window().set_scan_ms(0);
+  main_.window().set_scan_ms(3000);
+  main_.pump(200);
+  const RECT first = client_rect_of("Suggestion1");
+  EXPECT_EQ(scan().highlight(), (Highlight{0, -1}));
+  EXPECT_TRUE(framed_at(first.left + 5, first.top - 1));
+  press_key(VK_SPACE);
+  EXPECT_TRUE(pump_until([&] { return scan().highlight() == Highlight{0, 0}; }));
+
+  // Turned off while the frame is in it: it leaves, and scanning starts again at the keys.
+  ASSERT_TRUE(main_.window().set_word_suggestions(false).empty());
+  EXPECT_TRUE(pump_until([&] { return scan().groups().front().key == numbers; }));
+  EXPECT_EQ(scan().highlight(), (Highlight{0, -1}));
+  EXPECT_EQ(scan().groups().size(), 6u);
+  main_.window().word_store = nullptr;
+  store.erase();
 }
 
 }  // namespace

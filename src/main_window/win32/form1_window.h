@@ -8,22 +8,35 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
+#include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/controls_win32.h"
+#include "main_window/win32/copy_notice_window.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
+#include "prediction/word_store.h"
 #include "pressing/modes.h"
 
 namespace keyrelay::main_window::win32 {
+
+class SuggestionRowWin32;
 
 struct Form1Services {
   WindowSystem& windows;
   KeySink& keys;
   Clipboard& clipboard;
+};
+
+// The faces of the layout's two fonts. Tests name faces that are missing, or wider than the
+// named ones, to see each caption kept whole in whatever the system falls back to.
+struct FontFaces {
+  std::wstring message;  // empty: the system's message font
+  std::wstring times = L"Times New Roman";
 };
 
 class Form1Window {
@@ -32,7 +45,8 @@ class Form1Window {
   // and then `failure` (when given) names the call that failed and the system's reason, read
   // straight after that call.
   static std::unique_ptr<Form1Window> create(HINSTANCE instance, const Form1Services& services,
-                                             platform::win32::Win32Error* failure = nullptr);
+                                             platform::win32::Win32Error* failure = nullptr,
+                                             const FontFaces& faces = {});
   ~Form1Window();
   Form1Window(const Form1Window&) = delete;
   Form1Window& operator=(const Form1Window&) = delete;
@@ -54,6 +68,12 @@ class Form1Window {
   // monitor's work area. Other values are ignored.
   void set_size_percent(int percent);
   int size_percent() const { return size_percent_; }
+  // The row of word suggestions above the keys: the window grows by its height and the keys
+  // and everything below them move down (win32/suggestion_row_win32). Empty when done.
+  Text set_word_suggestions(bool on);
+  bool word_suggestions() const { return suggestion_row_ != nullptr; }
+  // Asks the user, and on Yes forgets every learned word. Empty when done or not asked for.
+  Text forget_learned_words();
   // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out,
   // as scanning is, by `press_modes` (pressing/win32), which the program attaches once the
   // window exists.
@@ -67,6 +87,9 @@ class Form1Window {
   }
   int scan_ms() const { return press_modes != nullptr ? press_modes->scan_ms() : 0; }
   pressing::PressModes* press_modes = nullptr;
+  // Where the learned words of the word suggestions are kept; the program sets it (the file
+  // adapter of prediction/win32) before the options take effect.
+  prediction::WordStore* word_store = nullptr;
 
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
   // true when it carried the command out.
@@ -77,13 +100,17 @@ class Form1Window {
   bool quit_on_close = true;
 
  private:
-  explicit Form1Window(const Form1Services& services) : services_(services) {}
+  explicit Form1Window(const Form1Services& services);
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
-  HFONT font_for(const layout::ControlSpec& entry) const;
+  // Sizes the window to the layout at the current size, DPI and row, on the monitor.
+  void fit_to_layout();
+  // The control's font at its place: the one the layout names, or a smaller one where the
+  // caption would not fit in it.
+  HFONT font_for(const layout::ControlSpec& entry, const RECT& place);
   void on_command(int id, int code);
   // Every press of a button, whether clicked, hovered or by Escape, goes through here.
   void press(const layout::ControlSpec& entry);
@@ -98,14 +125,18 @@ class Form1Window {
   std::array<HWND, 59> controls_{};
   platform::win32::OwnedFont message_font_;
   platform::win32::OwnedFont times_font_;
+  FontFaces faces_;
+  CaptionFonts caption_fonts_;
   HWND focus_before_deactivation_ = nullptr;
   std::optional<EditBox> text1_;
   std::optional<EditBox> txt_hwnd_;
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
+  std::unique_ptr<SuggestionRowWin32> suggestion_row_;
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.
