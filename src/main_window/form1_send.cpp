@@ -1,3 +1,4 @@
+#include "delivery/handle_text.h"
 #include "delivery/send_request.h"
 
 #include "main_window/copy_notice.h"
@@ -19,7 +20,16 @@ void Form1::cmdSendKeys_Click() {
   };
   const delivery::SendResult result =
       delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
-  if (result.problem.empty()) return;
+  if (result.problem.empty()) {
+    // What arrived is learned, unless it went into a password box.
+    if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed) {
+      const auto target = request.handle_text
+                              ? delivery::read_handle(*request.handle_text).handle
+                              : std::nullopt;
+      if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
+    }
+    return;
+  }
   if (const auto& dialog = result.keep_in_sight) {
     parts_.notifier.show_problem_clear_of(
         result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
@@ -36,6 +46,7 @@ void Form1::Command51_Click() {
     return;
   }
   parts_.notifier.show_notice(copy_notice(text));
+  learn(text);
 }
 
 }  // namespace keyrelay::main_window

@@ -23,6 +23,8 @@ enum class OptionKey : int {
   AlwaysOnTop = 4,
   LiteralReserved = 5,
   NotationWindow = 6,
+  WordSuggestions = 8,
+  ForgetLearnedWords = 9,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

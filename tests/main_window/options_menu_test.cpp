@@ -82,8 +82,8 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Key delay: none", "Key delay: 10 ms", "Key delay: 30 ms", "Key delay: 100 ms", "-",
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
-      "Keystroke notation\xE2\x80\xA6"};
+      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Forget learned words", "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
   // The four groups, up to "Always on top", are radio groups.
   std::vector<std::string> groups(expected.begin(), expected.begin() + 19);

@@ -83,6 +83,10 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
       return {};
     case OptionKey::NotationWindow:
       return show_notation(now);
+    case OptionKey::WordSuggestions:
+      return window_.set_word_suggestions(now[key] != 0);
+    case OptionKey::ForgetLearnedWords:
+      return window_.forget_learned_words();
   }
   return {};
 }
