@@ -23,6 +23,8 @@ enum class OptionKey : int {
   AlwaysOnTop = 4,
   LiteralReserved = 5,
   NotationWindow = 6,
+  WaitBeforeTyping = 7,
+  ClipboardHotkey = 8,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

@@ -197,6 +197,7 @@ using ItemLabel = std::string_view;
 namespace Item {
 constexpr ItemLabel Automatic = "Typing: Automatic", KeysOnly = "Typing: Keys only";
 constexpr ItemLabel DelayNone = "Key delay: none", Delay30 = "Key delay: 30 ms";
+constexpr ItemLabel WaitNone = "Wait before typing: none";
 constexpr ItemLabel Size100 = "Size 100 %", Size125 = "125 %", Size150 = "150 %", Size200 = "200 %";
 constexpr ItemLabel HoverOff = "Hover to press: off", Hover05 = "0.5 s";
 constexpr ItemLabel AlwaysOnTop = "Always on top";
@@ -217,8 +218,8 @@ std::vector<bool> checks_for(std::initializer_list<ItemLabel> checked) {
   for (ItemLabel item : checked) checks[menu_index(item)] = true;
   return checks;
 }
-const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::Size100,
-                                                 Item::HoverOff};
+const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::WaitNone,
+                                                 Item::Size100, Item::HoverOff};
 
 std::string describe(const std::vector<bool>& checks) {
   std::string out;
@@ -359,7 +360,7 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   ASSERT_TRUE(choose(Item::Size150));
   ASSERT_TRUE(choose(Item::Literal));
   const std::vector<bool> expected = checks_for(
-      {Item::KeysOnly, Item::Delay30, Item::Size150, Item::HoverOff, Item::Literal});
+      {Item::KeysOnly, Item::Delay30, Item::WaitNone, Item::Size150, Item::HoverOff, Item::Literal});
   EXPECT_EQ(describe(checks_shown()), describe(expected));
   EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"KeyDelayMs", L"LiteralReserved",
                                                         L"SizePercent", L"TypingMode"}));
@@ -376,7 +377,8 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
 
   ASSERT_TRUE(start());
   EXPECT_EQ(describe(checks_shown()),
-            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::Size150, Item::HoverOff})));
+            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::WaitNone, Item::Size150,
+                                 Item::HoverOff})));
 }
 
 TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
@@ -419,8 +421,8 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   ASSERT_TRUE(start());
   EXPECT_TRUE(topmost(app().form()));
   EXPECT_EQ(describe(checks_shown()), describe(checks_for({Item::Automatic, Item::DelayNone,
-                                                           Item::Size100, Item::HoverOff,
-                                                           Item::AlwaysOnTop})));
+                                                           Item::WaitNone, Item::Size100,
+                                                           Item::HoverOff, Item::AlwaysOnTop})));
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
   EXPECT_TRUE(wait_until([&] { return !topmost(app().form()); }));
   ASSERT_TRUE(activate_notepad_over_keyrelay());

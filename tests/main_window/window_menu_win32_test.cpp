@@ -85,8 +85,8 @@ TEST_F(WindowMenuTest, TheItemsFollowTheSystemsOwnWithTheStoredChoicesChecked) {
     }
   }
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Keys only", "Key delay: none",
-                                                        "150 %", "Hover to press: off",
-                                                        "Always on top"}));
+                                                        "Wait before typing: none", "150 %",
+                                                        "Hover to press: off", "Always on top"}));
   EXPECT_TRUE(GetWindowLongW(main_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(main_.form().send_options().mode, delivery::TypingMode::KeysOnly);
   EXPECT_TRUE(store_.writes.empty());
@@ -104,7 +104,8 @@ TEST_F(WindowMenuTest, AChoiceArrivesAsTheSystemsCommandAndMovesTheCheck) {
   SendMessageW(main_.hwnd(), WM_SYSCOMMAND, id_of("Key delay: 100 ms") | 0x2, 0);
   SendMessageW(main_.hwnd(), WM_SYSCOMMAND, id_of("Type + ^ % ~ ( ) { } [ ] as themselves"), 0);
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Automatic", "Key delay: 100 ms",
-                                                        "Size 100 %", "Hover to press: off",
+                                                        "Wait before typing: none", "Size 100 %",
+                                                        "Hover to press: off",
                                                         "Type + ^ % ~ ( ) { } [ ] as themselves"}));
   EXPECT_EQ(main_.form().send_options().key_delay_ms, 100);
   EXPECT_EQ(store_.values, (std::map<std::string, std::uint32_t, std::less<>>{

@@ -69,7 +69,7 @@ TEST(SettingsTest, EveryOfferedValueIsWrittenAloneAndReadBack) {
 TEST(SettingsTest, AllSettingsTogetherRoundTrip) {
   FakeSettingsStore store;
   EXPECT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
-  EXPECT_EQ(store.writes.size(), 6u);
+  EXPECT_EQ(store.writes.size(), 8u);
   EXPECT_EQ(settings::read_settings(store), all_changed());
 }
 
