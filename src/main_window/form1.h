@@ -24,6 +24,7 @@ class Window;
 namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
+struct SendResult;
 }  // namespace keyrelay::delivery
 
 namespace keyrelay::main_window {
@@ -92,6 +93,8 @@ class Form1 {
 
   // Shows a long send's progress after the window's title.
   void show_progress(const Text& status);
+  // The send's message, if it has one, clear of the dialog it asks the user to answer.
+  void show_problem_of(const delivery::SendResult& result);
   // Counts the wait before typing down in the title bar; false when the user clicked
   // keyrelay's window to cancel.
   bool count_down();

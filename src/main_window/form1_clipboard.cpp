@@ -16,7 +16,7 @@ void Form1::TypeClipboard() {
   const delivery::SendResult result = delivery::send(
       request,
       {parts_.windows, parts_.keys, objWindow(), [this](const Text& status) { show_progress(status); }});
-  if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
+  show_problem_of(result);
 }
 
 }  // namespace keyrelay::main_window

@@ -17,7 +17,17 @@ void Form1::cmdSendKeys_Click() {
       request,
       {parts_.windows, parts_.keys, objWindow(), [this](const Text& status) { show_progress(status); }},
       &picked_);
-  if (!result.problem.empty()) parts_.notifier.show_problem(result.problem);
+  show_problem_of(result);
+}
+
+void Form1::show_problem_of(const delivery::SendResult& result) {
+  if (result.problem.empty()) return;
+  if (const auto& dialog = result.keep_in_sight) {
+    parts_.notifier.show_problem_clear_of(
+        result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
+    return;
+  }
+  parts_.notifier.show_problem(result.problem);
 }
 
 // A long send shows its progress after the title, which comes back when it ends.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "main_window/placement.h"
 
 namespace keyrelay::main_window {
 
@@ -58,6 +59,13 @@ class Notifier {
   Notifier& operator=(const Notifier&) = delete;
 
   virtual void show_problem(TextView message) = 0;
+  // The same for a message that asks the user to look at something else on the screen (the
+  // dialog a target waits for): it must not cover `keep_in_sight`. Where a notifier cannot
+  // place its message, it shows it as any other.
+  virtual void show_problem_clear_of(TextView message, const ScreenRect& keep_in_sight) {
+    static_cast<void>(keep_in_sight);
+    show_problem(message);
+  }
   // The window's title bar, where a long action shows its progress.
   virtual void set_title(TextView title) = 0;
 };

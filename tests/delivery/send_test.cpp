@@ -275,6 +275,22 @@ INSTANTIATE_TEST_SUITE_P(
             "did not come to the front", true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The message about a dialog asks the user to answer it, so it must leave the dialog in sight;
+// every other message goes where messages always go.
+TEST_F(SendTest, OnlyTheRefusalOverADialogIsShownClearOfTheDialog) {
+  const WindowHandle dialog = open_dialog(u"Save changes?");
+  send(decimal(target), u"x");
+  ASSERT_EQ(notifier.kept_in_sight.size(), 1u);
+  EXPECT_EQ(notifier.kept_in_sight[0], (main_window::ScreenRect{300, 200, 600, 320}));
+
+  desktop.destroy(dialog);
+  desktop.window(target).enabled = true;
+  desktop.window(target).visible = false;
+  send(decimal(target), u"x");
+  EXPECT_EQ(notifier.messages.size(), 2u);
+  EXPECT_EQ(notifier.kept_in_sight.size(), 1u);
+}
+
 // What the guards let through: the keys arrive in each of these.
 struct LetThrough {
   const char* name;

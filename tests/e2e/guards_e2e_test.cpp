@@ -1,8 +1,11 @@
 // A send that cannot be carried out says why in a message box of keyrelay's own and types
-// nothing anywhere: not into the target, not into keyrelay, not into whatever is in front.
+// nothing anywhere: not into the target, not into keyrelay, not into whatever is in front. The
+// message names the window as the user sees it, and leaves a dialog it speaks of in sight.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,132 @@ INSTANTIATE_TEST_SUITE_P(
         Guard{"UnmatchedBrace", Target::Notepad,
               {key::kShift, two_character('['), letter('Y')}, L"{y", L"Unmatched {"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+
+// A window of the test program waiting for a modal message box of its own, as a program that
+// asks "Save changes?" does: the box runs on a thread of its own, which owns the window, while
+// the test drives keyrelay.
+class WaitsForItsDialog {
+ public:
+  static constexpr const wchar_t* kTitle = L"keyrelay e2e waits for its dialog";
+  static constexpr const wchar_t* kDialogTitle = L"keyrelay e2e dialog";
+
+  WaitsForItsDialog() {
+    thread_ = CreateThread(nullptr, 0, &WaitsForItsDialog::run, this, 0, nullptr);
+    wait_until([&] { return dialog_.load() != nullptr; });
+  }
+  ~WaitsForItsDialog() {
+    // Cancelled only now: the test has seen it open all along.
+    if (HWND dialog = dialog_.load()) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    WaitForSingleObject(thread_, kPatienceMs);
+    CloseHandle(thread_);
+  }
+  WaitsForItsDialog(const WaitsForItsDialog&) = delete;
+  WaitsForItsDialog& operator=(const WaitsForItsDialog&) = delete;
+
+  HWND window() const { return window_.load(); }
+  HWND dialog() const { return dialog_.load(); }
+  bool answered() const { return answered_.load(); }
+
+ private:
+  static DWORD WINAPI run(LPVOID context) {
+    auto& self = *static_cast<WaitsForItsDialog*>(context);
+    HWND window = CreateWindowExW(0, L"STATIC", kTitle, WS_OVERLAPPEDWINDOW, 20, 700, 300, 200,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    self.window_ = window;
+    // The hook tells when the box is up, with its handle; it is not the test's to place.
+    self.hook_ = SetWindowsHookExW(WH_CBT, &WaitsForItsDialog::on_cbt, nullptr,
+                                   GetCurrentThreadId());
+    current() = &self;
+    MessageBoxW(window, L"Save the changes?", kDialogTitle, MB_OKCANCEL);
+    self.answered_ = true;
+    UnhookWindowsHookEx(self.hook_);
+    DestroyWindow(window);
+    return 0;
+  }
+  static WaitsForItsDialog*& current() {
+    static WaitsForItsDialog* self = nullptr;
+    return self;
+  }
+  static LRESULT CALLBACK on_cbt(int code, WPARAM wparam, LPARAM lparam) {
+    WaitsForItsDialog* self = current();
+    if (code == HCBT_ACTIVATE && self != nullptr && self->dialog_.load() == nullptr &&
+        class_of(reinterpret_cast<HWND>(wparam)) == L"#32770") {
+      self->dialog_ = reinterpret_cast<HWND>(wparam);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  HANDLE thread_ = nullptr;
+  HHOOK hook_ = nullptr;
+  std::atomic<HWND> window_{nullptr};
+  std::atomic<HWND> dialog_{nullptr};
+  std::atomic<bool> answered_{false};
+};
+
+bool overlap(HWND a, HWND b) {
+  RECT first{}, second{}, shared{};
+  GetWindowRect(a, &first);
+  GetWindowRect(b, &second);
+  return IntersectRect(&shared, &first, &second) != FALSE;
+}
+
+// The message asks the user to answer the dialog, so it leaves the dialog wholly in sight, even
+// where it would have opened on it (over keyrelay's window, where the dialog is put here), and
+// names both windows as the user sees them.
+TEST(DialogE2eTest, TheRefusalOverAWaitingDialogNamesItAndLeavesItInSight) {
+  Keyrelay app;
+  ASSERT_TRUE(app.ready()) << "keyrelay's window did not come up";
+  WaitsForItsDialog program;
+  ASSERT_NE(program.dialog(), nullptr) << "the dialog did not open";
+
+  // The user has keyrelay's window in the middle of the screen and drags the dialog to the
+  // middle of it, clear of its Send button: where the system opens a message box of keyrelay's,
+  // over its window (Windows) or in the middle of the screen (Wine).
+  const RECT work = [] {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+  }();
+  const POINT middle{(work.left + work.right) / 2, (work.top + work.bottom) / 2};
+  const auto centre_on = [](HWND window, POINT point) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    SetWindowPos(window, nullptr, point.x - (rect.right - rect.left) / 2,
+                 point.y - (rect.bottom - rect.top) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  centre_on(app.form(), middle);
+  ASSERT_TRUE(wait_until([&] { return std::abs(centre_of(app.form()).y - middle.y) <= 1; }, 3000));
+  ASSERT_TRUE(app.click_keys({letter('X')}));
+  ASSERT_TRUE(app.choose_in_list(WaitsForItsDialog::kTitle));
+  centre_on(program.dialog(), middle);
+  ASSERT_TRUE(wait_until([&] { return overlap(program.dialog(), app.form()); }));
+
+  app.click("cmdSendKeys");
+  HWND box = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (box = message_box_of(app.form())) != nullptr; }))
+      << "no message box owned by keyrelay's window";
+  ASSERT_TRUE(wait_until([&] { return IsWindowVisible(box) != FALSE; }));
+  const std::wstring message = message_box_text(box);
+  EXPECT_NE(message.find(L"The window \"keyrelay e2e waits for its dialog\" "
+                         L"(e2e_delivery_test.exe, handle " +
+                         decimal(program.window()) + L")"),
+            std::wstring::npos)
+      << narrow(message);
+  EXPECT_NE(message.find(L"is waiting for its dialog \"keyrelay e2e dialog\" "
+                         L"(e2e_delivery_test.exe)"),
+            std::wstring::npos)
+      << narrow(message);
+  EXPECT_FALSE(overlap(box, program.dialog())) << "the message covers the dialog";
+  ASSERT_TRUE(dismiss_message_box(box));
+
+  settle(200);
+  EXPECT_FALSE(program.answered()) << "the dialog was answered";
+  EXPECT_TRUE(IsWindowVisible(program.dialog()));
+  EXPECT_FALSE(IsWindowEnabled(program.window()));
+}
 
 }  // namespace
 }  // namespace keyrelay::e2e

@@ -65,9 +65,14 @@ class FakeListBox : public ListBox {
 class RecordingNotifier : public Notifier {
  public:
   void show_problem(TextView message) override { messages.emplace_back(message); }
+  void show_problem_clear_of(TextView message, const main_window::ScreenRect& keep) override {
+    show_problem(message);
+    kept_in_sight.push_back(keep);
+  }
   void set_title(TextView title) override { titles.emplace_back(title); }
   std::vector<Text> titles;
   std::vector<Text> messages;
+  std::vector<main_window::ScreenRect> kept_in_sight;  // of the messages shown clear of one
 };
 
 }  // namespace keyrelay::testing

@@ -17,7 +17,7 @@ using testing::SimDesktop;
 struct NameCase {
   const char* what;
   Text title;
-  Text program;  // empty: the program cannot be read
+  Text program;  // empty: it cannot be read
   Text class_name;
   WithHandle with_handle;
   std::string expected;  // "<h>" stands for the window's handle

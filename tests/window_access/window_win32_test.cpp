@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -263,22 +262,21 @@ TEST_F(WindowWin32Test, AWindowIsNamedByItsTitleAndItsProgramsFileName) {
   const std::wstring file = std::wstring(path).substr(std::wstring(path).find_last_of(L"\\/") + 1);
   TestWindow window(L"  Untitled - Notepad ");
   TestWindow untitled(L"");
-  const std::optional<Text> program = system_->program_file(window.handle());
-  ASSERT_TRUE(program.has_value());
-  EXPECT_EQ(CompareStringOrdinal(platform::win32::to_wide(*program).c_str(), -1, file.c_str(), -1,
+  const Text program = system_->program_file(window.handle());
+  EXPECT_EQ(CompareStringOrdinal(platform::win32::to_wide(program).c_str(), -1, file.c_str(), -1,
                                  TRUE),
             CSTR_EQUAL)
-      << to_utf8(*program);
+      << to_utf8(program);
   EXPECT_EQ(window_name(window.handle(), *system_),
-            u"\"Untitled - Notepad\" (" + *program + u")");
+            u"\"Untitled - Notepad\" (" + program + u")");
   EXPECT_EQ(window_name(untitled.handle(), *system_, WithHandle::Yes),
-            u"without a title (" + *program + u", class \"KeyrelayWindowAccessTest\", handle " +
+            u"without a title (" + program + u", class \"KeyrelayWindowAccessTest\", handle " +
                 decimal(untitled.handle()) + u")");
 
   const WindowHandle gone = window.handle();
   DestroyWindow(window.hwnd());
-  EXPECT_FALSE(system_->program_file(gone).has_value());
-  EXPECT_FALSE(system_->program_file(0).has_value());
+  EXPECT_EQ(system_->program_file(gone), Text());
+  EXPECT_EQ(system_->program_file(0), Text());
 }
 
 TEST_F(WindowWin32Test, BringToTopRaisesAndActivatesATopLevelWindow) {

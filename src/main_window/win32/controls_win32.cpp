@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "main_window/win32/message_box_placement.h"
 #include "platform/win32/wide_text.h"
 
 namespace keyrelay::main_window::win32 {
@@ -64,6 +65,12 @@ void ListBoxControl::end_update() {
 
 void MessageBoxNotifier::show_problem(TextView message) {
   MessageBoxW(owner_, to_wide(message).c_str(), L"keyrelay", MB_OK | MB_ICONWARNING);
+}
+
+void MessageBoxNotifier::show_problem_clear_of(TextView message,
+                                               const ScreenRect& keep_in_sight) {
+  const MessageBoxClearOf placement(owner_, keep_in_sight);
+  show_problem(message);
 }
 
 void MessageBoxNotifier::set_title(TextView title) {

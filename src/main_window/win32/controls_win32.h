@@ -49,6 +49,7 @@ class MessageBoxNotifier : public Notifier {
  public:
   explicit MessageBoxNotifier(HWND owner) : owner_(owner) {}
   void show_problem(TextView message) override;
+  void show_problem_clear_of(TextView message, const ScreenRect& keep_in_sight) override;
   void set_title(TextView title) override;
 
  private:
