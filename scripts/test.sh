@@ -33,42 +33,6 @@ layer_line() {  # layer_line LAYER PASSED FAILED SKIPPED SECONDS LOG
   fi
 }
 
-# ctest_records TREE CONSOLE_LOG: "NAME PASSED FAILED SKIPPED" for each test CTest ran, from its
-# result line (Passed, ***Failed, ***Not Run, ***Timeout, ***Exception..., ***Skipped) and, for
-# the cases inside, from the test's output in LastTest.log.
-ctest_records() {
-  awk -v console="$2" '
-    FNR == 1 { file++ }
-    # LastTest.log: "3/19 Test: name", the command, "Output:", the output, "<end of output>".
-    file == 1 && /^[0-9]+\/[0-9]+ Test: / { name = $3; inside = 0; next }
-    file == 1 && /^Output:$/ { inside = 1; next }
-    file == 1 && /^<end of output>/ { inside = 0; next }
-    file == 1 && inside {
-      sub(/\r$/, "")
-      if ($0 ~ /^\[ RUN      \] /) run[name]++
-      else if ($0 ~ /^\[       OK \] /) ok[name]++
-      else if ($0 ~ /^\[  SKIPPED \] .* \([0-9]+ ms\)$/) skip[name]++
-      next
-    }
-    # The console: "12/19 Test #7: name ......   Passed    1.20 sec".
-    file == 2 && /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
-      line = $0
-      sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", line)
-      n = line
-      sub(/ .*/, "", n)
-      passed_ctest = line ~ /   Passed /
-      skipped_ctest = line ~ /\*\*\*Skipped/
-      if (run[n] + 0 == 0) {
-        print n, (passed_ctest ? 1 : 0), (passed_ctest || skipped_ctest ? 0 : 1), (skipped_ctest ? 1 : 0)
-      } else {
-        failed = run[n] - ok[n] - skip[n]
-        if (!passed_ctest && !skipped_ctest && failed == 0) failed = 1
-        print n, ok[n] + 0, failed, skip[n] + 0
-      }
-    }
-  ' "$build/$1/Testing/Temporary/LastTest.log" "$2"
-}
-
 # ctest_layer LAYER KIND TREE CTEST_SELECTION... : runs the tree's selected CTests. The lines that
 # only say a test started or passed are left out; everything else (failures with their output,
 # the list of failed tests) is shown.
@@ -88,16 +52,14 @@ ctest_layer() {
   grep -Ev '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^$|^[0-9]+% tests passed, |^Total Test time ' \
     "$log"
   local passed=0 failed=0 skipped=0 fixture_failed=0 name p f s
-  if [ -f "$build/$tree/Testing/Temporary/LastTest.log" ]; then
-    while read -r name p f s; do
-      if [[ " $fixtures " == *" $name "* ]]; then
-        [ "$f" -gt 0 ] && fixture_failed=1
-        continue
-      fi
-      echo "$kind $name $p $f $s" >>"$records"
-      passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
-    done < <(ctest_records "$tree" "$log")
-  fi
+  while read -r name p f s; do
+    if [[ " $fixtures " == *" $name "* ]]; then
+      [ "$f" -gt 0 ] && fixture_failed=1
+      continue
+    fi
+    echo "$kind $name $p $f $s" >>"$records"
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  done < <("$here/ctest-count" "$build/$tree/Testing/Temporary/LastTest.log" "$log")
   # CTest failed and no test did (a set-up step, or CTest itself): one failure.
   if [ "$failed" -eq 0 ] && { [ "$status" -ne 0 ] || [ "$fixture_failed" -ne 0 ]; }; then
     if [ "$fixture_failed" -ne 0 ]; then echo "  a set-up or clean-up step failed"; fi

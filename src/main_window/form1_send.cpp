@@ -2,6 +2,7 @@
 #include "delivery/key_sink.h"
 #include "delivery/send_request.h"
 
+#include "main_window/copy_notice.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
 
@@ -51,8 +52,13 @@ bool Form1::count_down() {
 }
 
 void Form1::Command51_Click() {
-  const Text problem = delivery::copy_text(parts_.Text1.text(), parts_.clipboard);
-  if (!problem.empty()) parts_.notifier.show_problem(problem);
+  const Text text = parts_.Text1.text();
+  const Text problem = delivery::copy_text(text, parts_.clipboard);
+  if (!problem.empty()) {
+    parts_.notifier.show_problem(problem);
+    return;
+  }
+  parts_.notifier.show_notice(copy_notice(text));
 }
 
 }  // namespace keyrelay::main_window

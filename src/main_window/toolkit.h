@@ -50,7 +50,7 @@ class ListBox {
   virtual void end_update() = 0;
 };
 
-// How the window tells the user that an action could not be carried out.
+// How the window tells the user that an action could not be carried out, or that it was.
 class Notifier {
  public:
   virtual ~Notifier() = default;
@@ -66,6 +66,8 @@ class Notifier {
     static_cast<void>(keep_in_sight);
     show_problem(message);
   }
+  // A short word that an action worked, shown for a moment without taking the focus.
+  virtual void show_notice(TextView message) = 0;
   // The window's title bar, where a long action shows its progress.
   virtual void set_title(TextView title) = 0;
 };

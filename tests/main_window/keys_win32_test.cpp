@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "delivery/win32/clipboard_win32.h"
+#include "delivery/win32/key_sink_win32.h"
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
+#include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/form1_window.h"
 #include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
+#include "window_access/win32/window_system_win32.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
@@ -68,6 +72,18 @@ bool is_ink(std::uint32_t pixel) {
                        std::abs(channel(pixel, 8) - GetGValue(face)) +
                        std::abs(channel(pixel, 0) - GetBValue(face));
   return distance > 120;
+}
+
+// The caption's size as the control shows it, in its own font.
+SIZE caption_extent(HWND control) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const std::wstring caption = shown_caption(text_of(control));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return extent;
 }
 
 int font_height(HWND control) {
@@ -190,13 +206,7 @@ TEST_F(KeysTest, EveryCaptionFitsItsButtonAtEverySize) {
     for (const layout::ControlSpec& entry : layout::controls()) {
       if (entry.kind != layout::ControlKind::Button || draws_own_face(entry)) continue;
       HWND button = control(entry.name);
-      HDC dc = GetDC(button);
-      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
-      const std::wstring caption = text_of(button);
-      SIZE extent{};
-      GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-      SelectObject(dc, old);
-      ReleaseDC(button, dc);
+      const SIZE extent = caption_extent(button);
       RECT client{};
       GetClientRect(button, &client);
       // Inside the two-pixel border on each side.
@@ -205,6 +215,33 @@ TEST_F(KeysTest, EveryCaptionFitsItsButtonAtEverySize) {
     }
   }
   window_->set_size_percent(100);
+}
+
+// Where a two-character key's ink lies: how much in each half, and how much touches the edge of
+// its face (a character cut off by the border).
+struct PairInk {
+  int upper = 0, lower = 0, on_edge = 0;
+  int first_row = 0, last_row = -1;
+  RECT face{};
+};
+
+PairInk ink_of_pair(HWND button) {
+  const Image image = render(button);
+  PairInk ink;
+  ink.face = key_face_rect({0, 0, image.width, image.height});
+  const RECT& face = ink.face;
+  const int middle = (face.top + face.bottom) / 2;
+  ink.first_row = image.height;
+  for (int y = face.top; y < face.bottom; ++y) {
+    for (int x = face.left; x < face.right; ++x) {
+      if (!is_ink(image.at(x, y))) continue;
+      (y < middle ? ink.upper : ink.lower) += 1;
+      ink.first_row = std::min(ink.first_row, y);
+      ink.last_row = std::max(ink.last_row, y);
+      if (x == face.left || x == face.right - 1 || y == face.top || y == face.bottom - 1) ++ink.on_edge;
+    }
+  }
+  return ink;
 }
 
 // Each two-character key shows both its characters, one above the other, inside its face and
@@ -219,27 +256,13 @@ TEST_F(KeysTest, TwoCharacterKeysShowBothCharactersInsideTheirFace) {
       HWND button = control(name);
       // The caption stays what the window reports.
       EXPECT_EQ(text_of(button), platform::win32::to_wide(layout::find_command(key.command)->caption)) << name;
-      const Image image = render(button);
-      const RECT face = key_face_rect({0, 0, image.width, image.height});
-      const int middle = (face.top + face.bottom) / 2;
-      int upper = 0, lower = 0, on_edge = 0;
-      int first_row = image.height, last_row = -1;
-      for (int y = face.top; y < face.bottom; ++y) {
-        for (int x = face.left; x < face.right; ++x) {
-          if (!is_ink(image.at(x, y))) continue;
-          (y < middle ? upper : lower) += 1;
-          first_row = std::min(first_row, y);
-          last_row = std::max(last_row, y);
-          const bool edge = x == face.left || x == face.right - 1 || y == face.top || y == face.bottom - 1;
-          if (edge) ++on_edge;
-        }
-      }
-      EXPECT_GT(upper, 0) << name << " at " << percent << ": no upper character";
-      EXPECT_GT(lower, 0) << name << " at " << percent << ": no lower character";
-      EXPECT_EQ(on_edge, 0) << name << " at " << percent << ": a character touches the border";
+      const PairInk ink = ink_of_pair(button);
+      EXPECT_GT(ink.upper, 0) << name << " at " << percent << ": no upper character";
+      EXPECT_GT(ink.lower, 0) << name << " at " << percent << ": no lower character";
+      EXPECT_EQ(ink.on_edge, 0) << name << " at " << percent << ": a character touches the border";
       // Set the same way on every key: the ink stays within the face's rows at every key.
-      EXPECT_GT(first_row, face.top) << name;
-      EXPECT_LT(last_row, face.bottom - 1) << name;
+      EXPECT_GT(ink.first_row, ink.face.top) << name;
+      EXPECT_LT(ink.last_row, ink.face.bottom - 1) << name;
     }
   }
   window_->set_size_percent(100);
@@ -372,6 +395,52 @@ TEST_F(KeysTest, ARestingKeyShowsItsTimeRunningAndAClickDuringTheRestCountsOnce)
   main_.pump(700);
   EXPECT_EQ(text1(), L"a");  // the click, and no press by the rest it interrupted
 }
+
+// Where the layout's fonts are missing, every caption and label is still whole, in whatever the
+// system falls back to: for a face that does not exist, and for a wide font standing in for a
+// wide fallback (Courier, which the test prefix has).
+class FallbackFontTest : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(FallbackFontTest, EveryCaptionAndLabelIsWhole) {
+  const auto windows = window_access::win32::make_window_system();
+  const auto keys = delivery::win32::make_key_sink();
+  const auto clipboard = delivery::win32::make_clipboard();
+  const auto window = Form1Window::create(GetModuleHandleW(nullptr), {*windows, *keys, *clipboard},
+                                          nullptr, FontFaces{GetParam(), GetParam()});
+  ASSERT_NE(window, nullptr);
+  window->quit_on_close = false;
+  ShowWindow(window->hwnd(), SW_SHOWNOACTIVATE);
+  for (int percent : {100, 200}) {
+    window->set_size_percent(percent);
+    keyrelay::testing::pump_messages(30);
+    for (const layout::ControlSpec& entry : layout::controls()) {
+      const std::string at = std::string(entry.name) + " at " + std::to_string(percent) + " %";
+      HWND control = window->control(entry.name);
+      if (entry.kind == layout::ControlKind::Button && draws_own_face(entry) &&
+          keyboard::find_key(entry.command)->kind == keyboard::KeyKind::Pair) {
+        const PairInk ink = ink_of_pair(control);
+        EXPECT_GT(ink.upper, 0) << at << ": no upper character";
+        EXPECT_GT(ink.lower, 0) << at << ": no lower character";
+        EXPECT_EQ(ink.on_edge, 0) << at << ": a character touches the border";
+        continue;
+      }
+      if (entry.kind != layout::ControlKind::Button && entry.kind != layout::ControlKind::Label) continue;
+      const SIZE extent = caption_extent(control);
+      RECT client{};
+      GetClientRect(control, &client);
+      // A button's caption inside its two-pixel border, a label's inside the label.
+      const int border = entry.kind == layout::ControlKind::Button ? 4 : 0;
+      EXPECT_LE(extent.cx, client.right - border) << at;
+      EXPECT_LE(extent.cy, client.bottom - border) << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FallbackFontTest,
+                         ::testing::Values(L"keyrelay has no such font", L"Courier"),
+                         [](const auto& face) {
+                           return std::string(face.index == 0 ? "Missing" : "Wide");
+                         });
 
 }  // namespace
 }  // namespace keyrelay::main_window::win32

@@ -70,7 +70,9 @@ class RecordingNotifier : public Notifier {
     kept_in_sight.push_back(keep);
   }
   void set_title(TextView title) override { titles.emplace_back(title); }
+  void show_notice(TextView message) override { notices.emplace_back(message); }
   std::vector<Text> titles;
+  std::vector<Text> notices;
   std::vector<Text> messages;
   std::vector<main_window::ScreenRect> kept_in_sight;  // of the messages shown clear of one
 };

@@ -51,6 +51,12 @@ class MessageBoxNotifier : public Notifier {
   void show_problem(TextView message) override;
   void show_problem_clear_of(TextView message, const ScreenRect& keep_in_sight) override;
   void set_title(TextView title) override;
+  void show_notice(TextView message) override {
+    if (on_notice) on_notice(message);
+  }
+
+  // Shows a notice; the window sets it, since it knows where the notice belongs.
+  std::function<void(TextView)> on_notice;
 
  private:
   HWND owner_;

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "keyboard/key_rows.h"
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
@@ -59,30 +61,50 @@ RECT window_rect_for_client(int dpi, int percent, DWORD style, DWORD ex_style) {
   return rect;
 }
 
-HFONT create_message_font(int dpi) {
+HFONT create_message_font(int dpi, const std::wstring& face) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
+  LOGFONTW& font = metrics.lfMessageFont;
   static const auto for_dpi = user32_function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
-  if (for_dpi != nullptr &&
-      for_dpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi))) {
-    return CreateFontIndirectW(&metrics.lfMessageFont);
+  if (for_dpi == nullptr ||
+      !for_dpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi))) {
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+      return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
+    // The metrics are at the system DPI; scale them to the window's.
+    font.lfHeight = MulDiv(font.lfHeight, dpi, system_dpi());
   }
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }
-  // The metrics are at the system DPI; scale them to the window's.
-  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, system_dpi());
-  return CreateFontIndirectW(&metrics.lfMessageFont);
+  if (!face.empty()) lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&font);
 }
 
-HFONT create_times_font(int dpi) {
+HFONT create_times_font(int dpi, const std::wstring& face) {
   LOGFONTW font{};
   font.lfHeight = -MulDiv(825, dpi, 72 * 100);  // 8.25 points
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
-  lstrcpynW(font.lfFaceName, L"Times New Roman", LF_FACESIZE);
+  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
   return CreateFontIndirectW(&font);
+}
+
+// The pixels a control's caption may take: a button's inside its border, a label's all of it;
+// none for a control without a caption, or for a two-character key, which fits its own
+// characters as it draws them (keycap_draw).
+SIZE caption_room(const layout::ControlSpec& entry, const RECT& place) {
+  const SIZE whole{place.right - place.left, place.bottom - place.top};
+  switch (entry.kind) {
+    case layout::ControlKind::Label:
+      return whole;
+    case layout::ControlKind::Button: {
+      const keyboard::KeyRow* key = entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
+      if (key != nullptr && key->kind == keyboard::KeyKind::Pair) return {};
+      // The push button's raised edge is two pixels wide at every DPI.
+      return {whole.cx - 4, whole.cy - 4};
+    }
+    default:
+      return {};
+  }
 }
 
 struct ControlClass {
@@ -145,7 +167,7 @@ RECT placement(const layout::ControlSpec& entry, int dpi) {
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
-                                                 Win32Error* failure) {
+                                                 Win32Error* failure, const FontFaces& faces) {
   const auto fail = [failure](const Win32Error& error) -> std::unique_ptr<Form1Window> {
     if (failure != nullptr) *failure = error;
     return nullptr;
@@ -190,8 +212,9 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   window->dpi_ = actual;
-  window->message_font_.reset(create_message_font(actual));
-  window->times_font_.reset(create_times_font(actual));
+  window->faces_ = faces;
+  window->message_font_.reset(create_message_font(actual, faces.message));
+  window->times_font_.reset(create_times_font(actual, faces.times));
   if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   Form1Window& self = *window;
@@ -199,6 +222,15 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   self.txt_hwnd_.emplace(self.control("txtHwnd"));
   self.lst_window_.emplace(self.control("lstWindow"));
   self.notifier_.emplace(hwnd);
+  self.notice_ = std::make_unique<CopyNoticeWindow>(hwnd);
+  self.notifier_->on_notice = [&self](TextView message) {
+    // The one notice there is tells of a copy: it appears at the copy button.
+    for (const layout::ControlSpec& entry : layout::controls()) {
+      if (entry.action == layout::Action::CopyToClipboard) {
+        self.notice_->show(message, self.control(entry.name), self.message_font_.get());
+      }
+    }
+  };
   self.form_ = std::make_unique<Form1>(Form1Parts{*self.text1_, *self.txt_hwnd_, *self.lst_window_,
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
@@ -227,7 +259,7 @@ std::optional<Win32Error> Form1Window::create_controls() {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::control_id(entry))),
                                    instance, nullptr);
     if (control == nullptr) return Win32Error::last(L"CreateWindowExW");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry, place)), FALSE);
     controls_[static_cast<std::size_t>(entry.tab_index)] = control;
   }
   // The edit control's default limit is 32K characters; lift it (0 = the largest it allows).
@@ -235,24 +267,30 @@ std::optional<Win32Error> Form1Window::create_controls() {
   return std::nullopt;
 }
 
-HFONT Form1Window::font_for(const layout::ControlSpec& entry) const {
-  return (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
+HFONT Form1Window::font_for(const layout::ControlSpec& entry, const RECT& place) {
+  HFONT named = (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
+  const SIZE room = caption_room(entry, place);
+  if (room.cx <= 0 || room.cy <= 0) return named;
+  return caption_fonts_.fitting(named, to_wide(entry.caption), room);
 }
 
 void Form1Window::apply_dpi(int monitor_dpi) {
   dpi_ = monitor_dpi;
+  // A notice up now was placed, and is drawn, in the font that is about to go.
+  if (notice_) notice_->hide();
   // Larger keys are laid out, and their fonts made, as at a higher DPI.
   const int dpi = layout::scaled_dpi(monitor_dpi, size_percent_);
   // The old fonts stay alive until every control has been given the new ones.
   OwnedFont old_message = std::move(message_font_);
   OwnedFont old_times = std::move(times_font_);
-  message_font_.reset(create_message_font(dpi));
-  times_font_.reset(create_times_font(dpi));
+  const CaptionFonts old_captions = std::exchange(caption_fonts_, CaptionFonts{});
+  message_font_.reset(create_message_font(dpi, faces_.message));
+  times_font_.reset(create_times_font(dpi, faces_.times));
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry)), FALSE);
     const RECT place = placement(entry, dpi);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry, place)), FALSE);
     const int w = place.right - place.left;
     const int h = place.bottom - place.top;
     if (positions != nullptr) {
@@ -327,8 +365,10 @@ void Form1Window::show(int show_command) {
 }
 
 bool Form1Window::pre_translate(MSG& message) {
+  const bool input_down = is_input_down(message.message);
+  if (input_down && notice_) notice_->input_down();
   if (!owns(message.hwnd)) return false;
-  if (is_input_down(message.message)) clicks_.input_down();
+  if (input_down) clicks_.input_down();
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
@@ -397,6 +437,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       // Keep the focused control across switches to other programs, as a dialog does.
       if (LOWORD(wparam) == WA_INACTIVE) {
+        if (notice_) notice_->hide();
         HWND focus = GetFocus();
         if (owns(focus) && focus != hwnd_) focus_before_deactivation_ = focus;
       } else {

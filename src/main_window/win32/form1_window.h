@@ -8,12 +8,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "main_window/layout.h"
+#include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/controls_win32.h"
+#include "main_window/win32/copy_notice_window.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
 #include "pressing/modes.h"
@@ -26,13 +29,21 @@ struct Form1Services {
   Clipboard& clipboard;
 };
 
+// The faces of the layout's two fonts. Tests name faces that are missing, or wider than the
+// named ones, to see each caption kept whole in whatever the system falls back to.
+struct FontFaces {
+  std::wstring message;  // empty: the system's message font
+  std::wstring times = L"Times New Roman";
+};
+
 class Form1Window {
  public:
   // Creates the window hidden and runs its load event; nullptr if the window cannot be made,
   // and then `failure` (when given) names the call that failed and the system's reason, read
   // straight after that call.
   static std::unique_ptr<Form1Window> create(HINSTANCE instance, const Form1Services& services,
-                                             platform::win32::Win32Error* failure = nullptr);
+                                             platform::win32::Win32Error* failure = nullptr,
+                                             const FontFaces& faces = {});
   ~Form1Window();
   Form1Window(const Form1Window&) = delete;
   Form1Window& operator=(const Form1Window&) = delete;
@@ -79,7 +90,9 @@ class Form1Window {
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
-  HFONT font_for(const layout::ControlSpec& entry) const;
+  // The control's font at its place: the one the layout names, or a smaller one where the
+  // caption would not fit in it.
+  HFONT font_for(const layout::ControlSpec& entry, const RECT& place);
   void on_command(int id, int code);
   // Every press of a button, whether clicked, hovered or by Escape, goes through here.
   void press(const layout::ControlSpec& entry);
@@ -94,12 +107,15 @@ class Form1Window {
   std::array<HWND, 59> controls_{};
   platform::win32::OwnedFont message_font_;
   platform::win32::OwnedFont times_font_;
+  FontFaces faces_;
+  CaptionFonts caption_fonts_;
   HWND focus_before_deactivation_ = nullptr;
   std::optional<EditBox> text1_;
   std::optional<EditBox> txt_hwnd_;
   std::optional<ListBoxControl> lst_window_;
   std::optional<MessageBoxNotifier> notifier_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
 };
