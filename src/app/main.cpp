@@ -12,6 +12,7 @@
 #include "main_window/win32/window_menu.h"
 #include "main_window/press_targets.h"
 #include "platform/win32/error.h"
+#include "prediction/win32/word_file_win32.h"
 #include "pressing/win32/pressing_win32.h"
 #include "settings/win32/registry_store.h"
 #include "window_access/win32/window_system_win32.h"
@@ -29,6 +30,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
                                  {*windows, *keys, *clipboard, *output});
   }
 
+  // Before the window, which may still be reading from it as it goes.
+  kr::prediction::win32::WordFile words(kr::prediction::win32::WordFile::default_path());
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   kr::platform::win32::Win32Error failure(L"Creating the main window", 0);
@@ -41,6 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
   kr::pressing::win32::PressingWin32 pressing(window->hwnd(), kr::main_window::press_targets());
   window->press_modes = &pressing;
+  window->word_store = &words;
   kr::settings::win32::RegistryStore settings;
   // Before the window shows, so it opens at its stored size and place in the Z order.
   kr::main_window::win32::WindowMenu menu(*window, settings);

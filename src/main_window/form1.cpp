@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include "prediction/predictor.h"
 #include "window_access/window.h"
 
 namespace keyrelay::main_window {
@@ -26,6 +27,9 @@ bool Form1::click(const layout::ControlSpec& control) {
     case layout::Action::CopyToClipboard:
       Command51_Click();
       return true;
+    case layout::Action::Suggestion:
+      Suggestion_Click(layout::suggestion_index(control));
+      return true;
     case layout::Action::None:
       break;
   }
@@ -47,7 +51,12 @@ void Form1::Key_Click(int command) {
   const keyboard::KeyRow* key = keyboard::find_key(command);
   if (key == nullptr) return;
   const Text before = parts_.Text1.text();
-  const keyboard::Edit edit = keyboard::press(*key, before, state_);
+  keyboard::Edit edit = keyboard::press(*key, before, state_);
+  if (after_suggestion_ && *after_suggestion_ == before && edit.keep == before.size() &&
+      !before.empty() && before.back() == u' ' && prediction::takes_suggestion_space(edit.tail)) {
+    --edit.keep;  // "the" + "," is "the,"
+  }
+  after_suggestion_.reset();
   if (edit.keep != before.size() || !edit.tail.empty()) {
     parts_.Text1.replace_tail(edit.keep, edit.tail);
   }
@@ -55,6 +64,40 @@ void Form1::Key_Click(int command) {
     parts_.Text1.set_caret(edit.keep + edit.tail.size());
   }
   parts_.Text1.focus();
+  refresh_suggestions();
+}
+
+void Form1::set_word_suggestions(WordSuggestions* suggestions) {
+  suggestions_ = suggestions;
+  after_suggestion_.reset();
+  refresh_suggestions();
+}
+
+void Form1::Suggestion_Click(int index) {
+  if (suggestions_ == nullptr) return;
+  const Text word = suggestions_->word(index);
+  if (word.empty()) return;  // a blank button presses nothing
+  const Text before = parts_.Text1.text();
+  const prediction::Replacement replaced = prediction::accept(before, word);
+  parts_.Text1.replace_tail(replaced.keep, replaced.tail);
+  parts_.Text1.set_caret(replaced.keep + replaced.tail.size());
+  parts_.Text1.focus();
+  // The word came out as the row showed it, with a pending shift's capital.
+  state_.SHFT = 0;
+  after_suggestion_ = before.substr(0, replaced.keep) + replaced.tail;
+  refresh_suggestions();
+}
+
+void Form1::Text1_Change() { refresh_suggestions(); }
+
+void Form1::refresh_suggestions() {
+  if (suggestions_ != nullptr) suggestions_->refresh(parts_.Text1.text(), state_);
+}
+
+void Form1::learn(TextView text) {
+  if (suggestions_ == nullptr) return;
+  const Text problem = suggestions_->learn(text);
+  if (!problem.empty()) parts_.notifier.show_problem(problem);
 }
 
 }  // namespace keyrelay::main_window

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/types.h"
 #include "delivery/send_options.h"
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"
+#include "main_window/word_suggestions.h"
 #include "window_access/window_identity.h"
 
 namespace keyrelay::window_access {
@@ -62,6 +64,13 @@ class Form1 {
   void HwndProp(WindowHandle lWindow);
   void cmdSendKeys_Click();
   void Command51_Click();  // COPY TO CLIPBOARD
+  void Suggestion_Click(int index);  // one of the row of word suggestions, 0 to 4
+  // The box's text changed, by a key or typed or pasted into it.
+  void Text1_Change();
+
+  // The row of word suggestions: shown and kept up to date while set (the window menu's
+  // option), nullptr while off.
+  void set_word_suggestions(WordSuggestions* suggestions);
 
   // How sends type from now on (the window menu's typing mode and key delay).
   void set_send_options(const delivery::SendOptions& options) { send_options_ = options; }
@@ -98,6 +107,12 @@ class Form1 {
   // Counts the wait before typing down in the title bar; false when the user clicked
   // keyrelay's window to cancel.
   bool count_down();
+  void refresh_suggestions();
+  void learn(TextView text);
+  WordSuggestions* suggestions_ = nullptr;
+  // The box's text right after a suggestion was pressed: a punctuation key that follows it
+  // takes the place of the suggestion's space.
+  std::optional<Text> after_suggestion_;
 };
 
 }  // namespace keyrelay::main_window

@@ -1,4 +1,5 @@
 #include "core/message.h"
+#include "delivery/handle_text.h"
 #include "delivery/key_sink.h"
 #include "delivery/send_request.h"
 
@@ -18,6 +19,16 @@ void Form1::cmdSendKeys_Click() {
       request,
       {parts_.windows, parts_.keys, objWindow(), [this](const Text& status) { show_progress(status); }},
       &picked_);
+  if (result.problem.empty()) {
+    // What arrived is learned, unless it went into a password box.
+    if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed) {
+      const auto target = request.handle_text
+                              ? delivery::read_handle(*request.handle_text).handle
+                              : std::nullopt;
+      if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
+    }
+    return;
+  }
   show_problem_of(result);
 }
 
@@ -59,6 +70,7 @@ void Form1::Command51_Click() {
     return;
   }
   parts_.notifier.show_notice(copy_notice(text));
+  learn(text);
 }
 
 }  // namespace keyrelay::main_window

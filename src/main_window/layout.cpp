@@ -98,12 +98,45 @@ constexpr std::array<ControlSpec, 59> build() {
 
 constexpr std::array<ControlSpec, 59> kControls = build();
 
+// Five buttons across the width the keys take (from the first key's left edge to BACKSPACE's
+// right one), a key's gap apart, as tall as the wide keys at the bottom.
+constexpr int kRowLeft = 360;
+constexpr int kRowRight = 9000 + 1095;
+constexpr int kRowGap = kKeyPitch - kKey;
+constexpr int kRowButtonWidth = (kRowRight - kRowLeft - (kSuggestionButtons - 1) * kRowGap) /
+                                kSuggestionButtons;
+constexpr int kRowButtonHeight = 435;
+constexpr std::string_view kSuggestionNames[] = {"Suggestion1", "Suggestion2", "Suggestion3",
+                                                 "Suggestion4", "Suggestion5"};
+
+constexpr std::array<ControlSpec, kSuggestionButtons> build_row() {
+  std::array<ControlSpec, kSuggestionButtons> row{};
+  for (int i = 0; i < kSuggestionButtons; ++i) {
+    row[static_cast<std::size_t>(i)] = {
+        kSuggestionNames[i], K::Button, kRowLeft + i * (kRowButtonWidth + kRowGap),
+        kSuggestionRowTop, kRowButtonWidth, kRowButtonHeight, u"", 59 + i, FontRole::Default, 0,
+        Action::Suggestion};
+  }
+  return row;
+}
+
+constexpr std::array<ControlSpec, kSuggestionButtons> kSuggestionRow = build_row();
+
 }  // namespace
 
 std::span<const ControlSpec> controls() { return kControls; }
 
+std::span<const ControlSpec> suggestion_controls() { return kSuggestionRow; }
+
+int suggestion_index(const ControlSpec& entry) {
+  return entry.action == Action::Suggestion ? entry.tab_index - kSuggestionRow[0].tab_index : -1;
+}
+
 const ControlSpec* find(std::string_view name) {
   for (const ControlSpec& entry : kControls) {
+    if (entry.name == name) return &entry;
+  }
+  for (const ControlSpec& entry : kSuggestionRow) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -116,6 +149,9 @@ const ControlSpec* find_command(int command) {
 
 const ControlSpec* find_by_id(int id) {
   for (const ControlSpec& entry : kControls) {
+    if (control_id(entry) == id) return &entry;
+  }
+  for (const ControlSpec& entry : kSuggestionRow) {
     if (control_id(entry) == id) return &entry;
   }
   return nullptr;

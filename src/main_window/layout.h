@@ -14,7 +14,7 @@ namespace keyrelay::main_window::layout {
 enum class ControlKind { MultiLineText, SingleLineText, List, Label, Button };
 enum class FontRole { Default, TimesNewRoman825 };
 // What a click of the control does: the window dispatches on this, never on names or numbers.
-enum class Action { None, ComposeKey, ListWindows, SendKeys, CopyToClipboard };
+enum class Action { None, ComposeKey, ListWindows, SendKeys, CopyToClipboard, Suggestion };
 
 struct ControlSpec {
   std::string_view name;
@@ -77,6 +77,31 @@ constexpr int client_width(int dpi, int percent = 100) {
 }
 constexpr int client_height(int dpi, int percent = 100) {
   return to_pixels(kClientHeightTwips, scaled_dpi(dpi, percent));
+}
+
+// The row of word suggestions, when that option is on: five buttons in one row above the keys.
+// The window grows by the row's height; every control above it keeps its place and every
+// control below moves straight down by the same amount. With the option off none of this
+// exists and controls() is the whole window.
+inline constexpr int kSuggestionButtons = 5;
+inline constexpr int kSuggestionRowTop = 1680;      // where the keys begin
+inline constexpr int kSuggestionRowGrowth = 600;    // the row's height and the gap below it
+
+// The row's buttons, left to right: Suggestion1 ... Suggestion5, tab positions after the rest.
+std::span<const ControlSpec> suggestion_controls();
+// Which of the row's buttons `entry` is, 0 to 4; -1 when it is none of them.
+int suggestion_index(const ControlSpec& entry);
+
+// `entry` (of controls() or of the row) where it stands with the row on or off.
+constexpr ControlSpec placed(ControlSpec entry, bool suggestion_row) {
+  if (suggestion_row && entry.action != Action::Suggestion && entry.top >= kSuggestionRowTop) {
+    entry.top += kSuggestionRowGrowth;
+  }
+  return entry;
+}
+constexpr int client_height(int dpi, int percent, bool suggestion_row) {
+  return to_pixels(kClientHeightTwips + (suggestion_row ? kSuggestionRowGrowth : 0),
+                   scaled_dpi(dpi, percent));
 }
 
 }  // namespace keyrelay::main_window::layout

@@ -38,7 +38,9 @@ void LearnedWords::add_word(std::string_view form, std::uint32_t times) {
 
 void LearnedWords::add_pair(std::string_view first, std::string_view second,
                             std::uint32_t times) {
-  if (!is_learnable(first) || !is_learnable(second) || times == 0) return;
+  if (!(is_learnable(first) || first == kSentenceStart) || !is_learnable(second) || times == 0) {
+    return;
+  }
   Followers& followers = pairs_[lower_key(first)];
   auto [it, inserted] = followers.try_emplace(lower_key(second));
   if (inserted) ++pair_entries_;
@@ -211,7 +213,8 @@ std::optional<LearnedWords> LearnedWords::parse(std::string_view text, std::stri
     const std::string_view second =
         space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
     const bool pair = space != std::string_view::npos;
-    if (!is_learnable(first) || (pair && !is_learnable(second))) {
+    const bool first_ok = is_learnable(first) || (pair && first == kSentenceStart);
+    if (!first_ok || (pair && !is_learnable(second))) {
       why = "line " + std::to_string(line_number) + " holds no word";
       return std::nullopt;
     }

@@ -32,12 +32,18 @@ class LearnedWords {
   // The first line of a store; a file without it is not one.
   static constexpr std::string_view kHeader = "# keyrelay learned words 1";
 
-  explicit LearnedWords(std::size_t cap = kDefaultCap) : cap_(cap) {}
+  LearnedWords() : LearnedWords(kDefaultCap) {}
+  explicit LearnedWords(std::size_t cap) : cap_(cap) {}
 
   // One more use of `form` (a learnable word, see words.h), which is also how it is offered
   // from now on.
   void add_word(std::string_view form, std::uint32_t times = 1);
-  // One more use of `second` right after `first`, both learnable words.
+  // What stands as the first word of a pair whose second begins a sentence, so the words that
+  // begin sentences are learned as what follows it.
+  static constexpr std::string_view kSentenceStart = ".";
+
+  // One more use of `second` right after `first`: both learnable words, or `first` the start of
+  // a sentence.
   void add_pair(std::string_view first, std::string_view second, std::uint32_t times = 1);
   // Ends one learning: the clock moves on, and past the cap the least used entries go.
   void tick();

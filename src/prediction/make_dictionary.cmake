@@ -1,7 +1,8 @@
 # Builds the dictionary table the program carries from the SCOWL word lists (Debian's package
 # scowl, installed by scripts/install-deps.sh) and the project's own ranked list of the most
 # common words. Run as:
-#   cmake -DSCOWL_DIR=<dir> -DCOMMON=<common_words.txt> -DOUTPUT=<file.cpp> -P make_dictionary.cmake
+#   cmake -DSCOWL_DIR=<dir> -DCOMMON=<common_words.txt> -DPAIRS=<common_pairs.txt>
+#         -DOUTPUT=<file.cpp> -P make_dictionary.cmake
 #
 # SCOWL sorts words into size levels: level 10 holds the few thousand most common words, each
 # level above adds rarer ones. The level is the frequency the table records for a word; the
@@ -12,11 +13,12 @@
 # line before it: the number of leading characters it shares with the previous word, the rest
 # of the word, then one digit for its level (1 = level 10 ... 5 = level 50):
 #   0the1  2ir1  4m1  ...
-# The ranked list follows after a line "#", one word a line, most common first.
+# The ranked list follows after a line "#", one word a line, most common first; then, after
+# another "#", the project's list of common word pairs, one pair a line, most common first.
 
 cmake_policy(VERSION 3.20)
 
-foreach(var SCOWL_DIR COMMON OUTPUT)
+foreach(var SCOWL_DIR COMMON PAIRS OUTPUT)
   if(NOT ${var})
     message(FATAL_ERROR "make_dictionary.cmake: ${var} is not set")
   endif()
@@ -112,6 +114,18 @@ endforeach()
 string(APPEND table "#\n")
 foreach(word IN LISTS common)
   string(APPEND table "${word}\n")
+endforeach()
+
+string(APPEND table "#\n")
+file(STRINGS "${PAIRS}" pair_lines ENCODING UTF-8)
+foreach(pair IN LISTS pair_lines)
+  if(pair MATCHES "^#" OR pair STREQUAL "")
+    continue()
+  endif()
+  if(NOT pair MATCHES "^([A-Za-z']+|[.]) [A-Za-z']+$")
+    message(FATAL_ERROR "${PAIRS}: \"${pair}\" is not two words")
+  endif()
+  string(APPEND table "${pair}\n")
 endforeach()
 
 if(count LESS 50000)

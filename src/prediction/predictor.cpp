@@ -13,13 +13,7 @@ namespace {
 constexpr std::size_t kShortList = 24;
 
 bool is_space(char32_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-// Whatever is neither a space nor ASCII punctuation can be part of a word; the apostrophe is
-// too ("don't"), while other punctuation ends one.
-bool is_boundary(char32_t c) {
-  if (is_space(c)) return true;
-  if (c == u'\'') return false;
-  return c < 0x80 && !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
-}
+bool is_boundary(char32_t c) { return is_word_boundary(c); }
 bool ends_sentence(char32_t c) { return c == u'.' || c == u'!' || c == u'?'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
@@ -133,7 +127,7 @@ bool takes_suggestion_space(TextView typed) {
 }
 
 Predictor::Predictor(const Dictionary& dictionary, Weights weights, std::size_t cap)
-    : dictionary_(dictionary), weights_(weights), learned_(cap) {}
+    : dictionary_(&dictionary), weights_(weights), learned_(cap) {}
 
 std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   const WordAtEnd at = word_at_end(text);
@@ -143,18 +137,19 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   const std::string prefix = lower_key(at.typed);
 
   struct Evidence {
-    const std::string* form = nullptr;
-    double dictionary = 0, learned = 0, pair = 0, recent = 0;
+    std::string_view form;
+    bool known = false;
+    double dictionary = 0, learned = 0, pair = 0, common_pair = 0;
   };
   std::unordered_map<std::string, Evidence> candidates;
-  auto take = [&](const std::string& key) -> Evidence& { return candidates[key]; };
+  auto take = [&](std::string_view key) -> Evidence& { return candidates[std::string(key)]; };
 
   if (prefix.empty()) {
-    for (const DictionaryWord* entry : dictionary_.most_common()) take(entry->key);
+    for (const DictionaryWord* entry : dictionary_->most_common()) take(entry->key);
     for (const LearnedWord* word : learned_.most_used()) take(lower_key(word->word));
   } else {
     std::vector<const DictionaryWord*> best;
-    for (const DictionaryWord& entry : dictionary_.with_prefix(prefix)) best.push_back(&entry);
+    for (const DictionaryWord& entry : dictionary_->with_prefix(prefix)) best.push_back(&entry);
     const std::size_t keep = std::min(kShortList, best.size());
     std::partial_sort(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(keep), best.end(),
                       [](const DictionaryWord* a, const DictionaryWord* b) {
@@ -175,52 +170,49 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   }
 
   std::uint64_t followers_total = 0;
+  const std::string_view context = !at.previous_key.empty() ? std::string_view(at.previous_key)
+                                   : at.sentence_start      ? LearnedWords::kSentenceStart
+                                                            : std::string_view();
   if (const LearnedWords::Followers* followers =
-          at.previous_key.empty() ? nullptr : learned_.followers(at.previous_key)) {
+          context.empty() ? nullptr : learned_.followers(context)) {
     for (const auto& [next, pair] : *followers) {
       followers_total += pair.count;
       if (std::string_view(next).starts_with(prefix)) take(next).pair = pair.count;
     }
   }
 
-  // The words already in this text, which a text tends to use again.
-  std::unordered_map<std::string, std::pair<std::uint32_t, std::string>> recent;
-  std::size_t recent_total = 0;
-  for (Token& token : tokens_of(to_utf8(text.substr(0, at.start)))) {
-    std::string key = lower_key(token.word);
-    auto& [count, form] = recent[key];
-    ++count;
-    ++recent_total;
-    if (!token.sentence_start || form.empty()) form = std::move(token.word);
-    if (std::string_view(key).starts_with(prefix)) take(key);
+  const double common_total = context.empty() ? 0.0 : dictionary_->followers_weight(context);
+  if (const auto* followers = context.empty() ? nullptr : dictionary_->followers(context)) {
+    for (const DictionaryFollower& next : *followers) {
+      if (std::string_view(next.key).starts_with(prefix)) take(next.key).common_pair = next.weight;
+    }
   }
 
   for (auto& [key, evidence] : candidates) {
-    if (const DictionaryWord* entry = dictionary_.find(key)) {
-      evidence.form = &entry->word;
+    if (const DictionaryWord* entry = dictionary_->find(key)) {
+      evidence.form = entry->word;
+      evidence.known = true;
       evidence.dictionary = entry->weight;
     }
     if (const LearnedWord* word = learned_.find(key)) {
-      evidence.form = &word->word;
+      evidence.form = word->word;
+      evidence.known = true;
       evidence.learned = word->count;
-    }
-    if (auto it = recent.find(key); it != recent.end()) {
-      evidence.recent = it->second.first;
-      if (evidence.form == nullptr) evidence.form = &it->second.second;
+
     }
   }
 
   auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
   std::vector<std::pair<double, const std::string*>> ranked;
   for (auto& [key, evidence] : candidates) {
-    if (evidence.form == nullptr) continue;
+    if (!evidence.known) continue;
     // The word just written is seldom the next one too.
     if (prefix.empty() && key == at.previous_key) continue;
     const double score =
-        weights_.dictionary * share(evidence.dictionary, dictionary_.total_weight()) +
+        weights_.dictionary * share(evidence.dictionary, dictionary_->total_weight()) +
         weights_.learned * share(evidence.learned, static_cast<double>(learned_.total_count())) +
         weights_.pair * share(evidence.pair, static_cast<double>(followers_total)) +
-        weights_.recent * share(evidence.recent, static_cast<double>(recent_total));
+        weights_.common_pair * share(evidence.common_pair, common_total);
     ranked.emplace_back(score, &key);
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
@@ -230,7 +222,8 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   std::vector<Text> out;
   for (const auto& [score, key] : ranked) {
     if (out.size() == kSuggestionCount) break;
-    Text word = to_text(shown(*candidates[*key].form, at, keys));
+    const std::string_view form = candidates[*key].form;
+    Text word = to_text(weights_.case_rules ? shown(std::string(form), at, keys) : form);
     if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(std::move(word));
   }
   return out;
@@ -249,14 +242,18 @@ bool Predictor::learn(TextView text) {
       const std::string key = lower_key(form);
       if (const LearnedWord* known = learned_.find(key)) {
         form = known->word;
-      } else if (const DictionaryWord* entry = dictionary_.find(key)) {
-        form = entry->word;
+      } else if (const DictionaryWord* entry = dictionary_->find(key)) {
+        form = std::string(entry->word);
       } else if (form.size() > 1) {
         form = key;
       }
     }
     learned_.add_word(form);
-    if (previous != nullptr && token.joined) learned_.add_pair(previous->word, token.word);
+    if (previous != nullptr && token.joined) {
+      learned_.add_pair(previous->word, token.word);
+    } else if (token.sentence_start) {
+      learned_.add_pair(LearnedWords::kSentenceStart, token.word);
+    }
     previous = &token;
   }
   if (tokens.empty()) return false;

@@ -29,12 +29,15 @@ struct CaseState {
   bool shift_pending = false;
 };
 
-// How much each kind of evidence counts; the defaults are what the replay tool measured best.
+// How much each kind of evidence counts; the defaults are what the replay tool measured best
+// (tools/suggest_replay).
 struct Weights {
-  double dictionary = 1.0;  // the word's share of the dictionary's weight
-  double learned = 3.0;     // the word's share of everything learned
-  double pair = 4.0;        // the share of the previous word's learned followers that it is
-  double recent = 2.0;      // the word's share of the words already in the text
+  double dictionary = 2.0;  // the word's share of the dictionary's weight
+  double learned = 2.0;     // the word's share of everything learned
+  double pair = 8.0;        // the share of the previous word's learned followers that it is
+  double common_pair = 1.0; // the same among the followers the dictionary knows for it
+  // Off only to measure what the case rules save: every word as it is known.
+  bool case_rules = true;
 };
 
 // The part of a text a suggestion works on.
@@ -65,6 +68,9 @@ class Predictor {
   explicit Predictor(const Dictionary& dictionary, Weights weights = {},
                      std::size_t cap = LearnedWords::kDefaultCap);
   Predictor(Dictionary&&, Weights = {}, std::size_t = 0) = delete;  // it would not outlive us
+  // From now on offers from `dictionary`, which must outlive the predictor; keeps what is learned.
+  void use_dictionary(const Dictionary& dictionary) { dictionary_ = &dictionary; }
+  void use_dictionary(Dictionary&&) = delete;
 
   std::vector<Text> suggest(TextView text, CaseState keys = {}) const;
 
@@ -81,7 +87,7 @@ class Predictor {
   void forget() { learned_.clear(); }
 
  private:
-  const Dictionary& dictionary_;
+  const Dictionary* dictionary_;
   Weights weights_;
   LearnedWords learned_;
 };

@@ -7,6 +7,13 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 
 }  // namespace
 
+bool is_word_boundary(char32_t c) {
+  if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n') return true;
+  if (c == U'\'') return false;
+  return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+                       (c >= U'0' && c <= U'9'));
+}
+
 std::string lower_key(std::string_view word) {
   std::string key(word);
   for (char& c : key) {

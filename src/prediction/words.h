@@ -9,6 +9,10 @@ namespace keyrelay::prediction {
 // Words longer than this are never learned (nobody wants them offered back).
 inline constexpr std::size_t kLongestLearnedWord = 40;
 
+// Where a word ends: a space, a line break, or ASCII punctuation other than the apostrophe
+// ("don't" is one word). Letters, digits and the rest of Unicode can be part of a word.
+bool is_word_boundary(char32_t c);
+
 // ASCII letters are folded to lower case; every other byte is kept.
 std::string lower_key(std::string_view word);
 

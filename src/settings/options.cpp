@@ -22,6 +22,8 @@ constexpr std::array kOptions{
             {2000, "2 s"}}),
     toggle(OptionKey::AlwaysOnTop, "AlwaysOnTop", "Always on top"),
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
+    toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),
+    action(OptionKey::ForgetLearnedWords, "Forget learned words"),
     toggle(OptionKey::ClipboardHotkey, "ClipboardHotkey", "Type the clipboard with Ctrl+Shift+Alt+V"),
     action(OptionKey::NotationWindow, "Keystroke notation\xE2\x80\xA6"),
 };

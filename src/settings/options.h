@@ -23,8 +23,10 @@ enum class OptionKey : int {
   AlwaysOnTop = 4,
   LiteralReserved = 5,
   NotationWindow = 6,
-  WaitBeforeTyping = 7,
-  ClipboardHotkey = 8,
+  WordSuggestions = 8,
+  ForgetLearnedWords = 9,
+  WaitBeforeTyping = 10,
+  ClipboardHotkey = 11,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

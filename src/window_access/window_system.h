@@ -63,6 +63,10 @@ class WindowSystem {
   // window: keys typed now would reach it. A window can be the foreground window a moment
   // before its thread has taken the focus.
   virtual bool has_focus_within(WindowHandle window) = 0;
+  // Whether the focused control of the window's thread is a password box (an edit control
+  // that shows its text hidden): what was typed into it must not be learned. False when that
+  // cannot be told.
+  virtual bool focus_is_password(WindowHandle /*window*/) { return false; }
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;

@@ -276,6 +276,31 @@ void type_keys(std::wstring_view text) {
   }
 }
 
+namespace {
+
+struct MenuQuery {
+  DWORD thread;
+  HWND found;
+};
+
+BOOL CALLBACK match_menu(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<MenuQuery*>(parameter);
+  if (GetWindowThreadProcessId(window, nullptr) == query.thread && IsWindowVisible(window) &&
+      class_of(window) == L"#32768") {
+    query.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND open_menu_of(HWND owner) {
+  MenuQuery query{GetWindowThreadProcessId(owner, nullptr), nullptr};
+  EnumWindows(&match_menu, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
 HWND message_box_of(HWND owner) {
   OwnedQuery query{owner, nullptr};
   EnumWindows(&match_message_box, reinterpret_cast<LPARAM>(&query));

@@ -87,6 +87,9 @@ void press_chord(WORD modifier, WORD virtual_key);
 // Types digits, letters (lower case) and spaces with the keys that make them.
 void type_keys(std::wstring_view text);
 
+// The popup menu open in `owner`'s thread (class #32768), nullptr if none.
+HWND open_menu_of(HWND owner);
+
 // A message box that `owner` owns (class #32770), or nullptr.
 HWND message_box_of(HWND owner);
 // The message text of a message box: its one static control that holds text.

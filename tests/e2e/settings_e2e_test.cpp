@@ -62,28 +62,6 @@ std::optional<DWORD> stored(const wchar_t* name) {
 
 bool topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-struct MenuQuery {
-  DWORD thread;
-  HWND found;
-};
-
-BOOL CALLBACK match_menu(HWND window, LPARAM parameter) {
-  auto& query = *reinterpret_cast<MenuQuery*>(parameter);
-  if (GetWindowThreadProcessId(window, nullptr) == query.thread && IsWindowVisible(window) &&
-      class_of(window) == L"#32768") {
-    query.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The popup menu open in `owner`'s thread, nullptr if none.
-HWND open_menu_of(HWND owner) {
-  MenuQuery query{GetWindowThreadProcessId(owner, nullptr), nullptr};
-  EnumWindows(&match_menu, reinterpret_cast<LPARAM>(&query));
-  return query.found;
-}
-
 // The screen's brightness in `rect` (the sum of red, green and blue), row by row.
 struct Picture {
   int width = 0, height = 0;

@@ -83,8 +83,9 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Wait before typing: none", "1 s", "3 s", "5 s", "-",
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
-      "Type the clipboard with Ctrl+Shift+Alt+V", "Keystroke notation\xE2\x80\xA6"};
+      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
+      "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
   // The five groups, up to "Always on top", are radio groups.
   std::vector<std::string> groups(expected.begin(), expected.begin() + 24);

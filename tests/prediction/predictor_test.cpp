@@ -16,10 +16,6 @@ namespace {
 using prediction::CaseState;
 using prediction::Dictionary;
 using prediction::Predictor;
-using prediction::Weights;
-
-// The dictionary's order alone, where a test is about something else than what the text repeats.
-constexpr Weights kNoRecent{.recent = 0};
 
 const Dictionary& fixture() {
   static const std::pair<std::string_view, std::uint32_t> words[] = {
@@ -28,7 +24,8 @@ const Dictionary& fixture() {
       {"to", 650},   {"English", 50}, {"cat", 40}, {"car", 45},   {"don't", 60},
       {"do", 100},   {"dog", 30},   {"sat", 25},   {"is", 550},  {"here", 90},
   };
-  static const Dictionary dictionary = Dictionary::from_words(words);
+  static const std::string_view pairs[] = {"a cat", "a car"};
+  static const Dictionary dictionary = Dictionary::from_words(words, pairs);
   return dictionary;
 }
 
@@ -44,7 +41,7 @@ using Words = std::vector<std::string>;
 const Dictionary kNoWords;
 
 TEST(PredictorTest, CompletesTheWordBeingTypedAndOffersNextWordsAfterASpace) {
-  const Predictor predictor(fixture(), kNoRecent);
+  const Predictor predictor(fixture());
   struct Case {
     std::string_view text;
     Words offered;
@@ -56,6 +53,9 @@ TEST(PredictorTest, CompletesTheWordBeingTypedAndOffersNextWordsAfterASpace) {
       {"we don'", {"don't"}},
       {"we (ca", {"car", "cat"}},
       {"we ", {"the", "I", "a", "and", "to"}},
+      // The pairs the dictionary knows come before the words alone.
+      {"we like a ", {"cat", "car", "the", "I", "and"}},
+      {"we like a c", {"cat", "car"}},
       {"qxzv", {}},
       {"th9", {}},
       {"ok, 12", {}},
@@ -66,7 +66,7 @@ TEST(PredictorTest, CompletesTheWordBeingTypedAndOffersNextWordsAfterASpace) {
 }
 
 TEST(PredictorTest, WritesEachSuggestionAsItWouldBeTyped) {
-  const Predictor predictor(fixture(), kNoRecent);
+  const Predictor predictor(fixture());
   struct Case {
     std::string_view text;
     CaseState keys;
@@ -166,11 +166,6 @@ TEST(PredictorTest, LearnedWordsAndPairsOutrankTheDictionary) {
   EXPECT_NE(predictor.learned().followers("then"), nullptr);
 }
 
-TEST(PredictorTest, WordsAlreadyInTheTextComeFirst) {
-  const Predictor predictor(fixture());
-  EXPECT_EQ(suggest(predictor, "the dog and the dog and the d").front(), "dog");
-}
-
 TEST(PredictorTest, ForgettingLeavesTheDictionaryAlone) {
   Predictor predictor(fixture());
   predictor.learn(u"we like zorblat a lot");
@@ -187,7 +182,10 @@ TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
   EXPECT_GE(dictionary->size(), 50'000u);
   const Predictor predictor(*dictionary);
   EXPECT_EQ(suggest(predictor, "a th").front(), "the");
-  EXPECT_EQ(suggest(predictor, "").front(), "The");
+  // What begins sentences, before anything is learned.
+  const Words start = suggest(predictor, "");
+  EXPECT_EQ(start.front(), "I");
+  EXPECT_NE(std::find(start.begin(), start.end(), "The"), start.end());
   const Words i = suggest(predictor, "so i");
   EXPECT_NE(std::find(i.begin(), i.end(), "I"), i.end());
   const Words dont = suggest(predictor, "a don");
@@ -195,11 +193,12 @@ TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
 }
 
 TEST(BuiltinDictionaryTest, AMalformedTableIsRefused) {
-  for (std::string_view table : {"", "0the1\n", "0the1\n#\nthe", "0the7\n#\n", "5the1\n#\n",
-                                 "0the1\n0a1\n#\n", "0the1\n#\nzzz\n"}) {
+  for (std::string_view table :
+       {"", "0the1\n", "0the1\n#\nthe\n", "0the1\n#\nthe\n#\nof the", "0the7\n#\n#\n",
+        "5the1\n#\n#\n", "0the1\n0a1\n#\n#\n", "0the1\n#\nzzz\n#\n", "0the1\n#\n#\nthe\n"}) {
     EXPECT_FALSE(Dictionary::from_table(table).has_value()) << table;
   }
-  EXPECT_TRUE(Dictionary::from_table("0a1\n0the1\n#\nthe\n").has_value());
+  EXPECT_TRUE(Dictionary::from_table("0a1\n0the1\n#\nthe\n#\nof the\n").has_value());
 }
 
 }  // namespace

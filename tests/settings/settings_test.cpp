@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -69,7 +71,9 @@ TEST(SettingsTest, EveryOfferedValueIsWrittenAloneAndReadBack) {
 TEST(SettingsTest, AllSettingsTogetherRoundTrip) {
   FakeSettingsStore store;
   EXPECT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
-  EXPECT_EQ(store.writes.size(), 8u);
+  const auto stored = std::count_if(settings::options().begin(), settings::options().end(),
+                                    [](const OptionRow& row) { return !row.stored_as.empty(); });
+  EXPECT_EQ(store.writes.size(), static_cast<std::size_t>(stored));
   EXPECT_EQ(settings::read_settings(store), all_changed());
 }
 

@@ -8,6 +8,7 @@
 #include "keyboard/key_rows.h"
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
+#include "main_window/win32/suggestion_row_win32.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_binding.h"
 
@@ -50,8 +51,10 @@ int window_dpi(HWND window) {
 
 // The frame around the client area at `percent`: the client grows with the keys, the title bar
 // and borders stay at the monitor's DPI.
-RECT window_rect_for_client(int dpi, int percent, DWORD style, DWORD ex_style) {
-  RECT rect{0, 0, layout::client_width(dpi, percent), layout::client_height(dpi, percent)};
+RECT window_rect_for_client(int dpi, int percent, DWORD style, DWORD ex_style,
+                            bool suggestion_row = false) {
+  RECT rect{0, 0, layout::client_width(dpi, percent),
+            layout::client_height(dpi, percent, suggestion_row)};
   static const auto adjust = user32_function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
   if (adjust != nullptr) {
     adjust(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
@@ -158,9 +161,9 @@ bool is_input_down(UINT message) {
   }
 }
 
-// A control's box in the client area at `dpi`.
-RECT placement(const layout::ControlSpec& entry, int dpi) {
-  const layout::PixelRect place = layout::pixel_rect(entry, dpi);
+// A control's box in the client area at `dpi`, with the row of suggestions on or off.
+RECT placement(const layout::ControlSpec& entry, int dpi, bool suggestion_row = false) {
+  const layout::PixelRect place = layout::pixel_rect(layout::placed(entry, suggestion_row), dpi);
   return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
@@ -239,7 +242,10 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   return window;
 }
 
+Form1Window::Form1Window(const Form1Services& services) : services_(services) {}
+
 Form1Window::~Form1Window() {
+  suggestion_row_.reset();
   if (hwnd_ != nullptr) {
     quit_on_close = false;
     DestroyWindow(hwnd_);
@@ -289,7 +295,7 @@ void Form1Window::apply_dpi(int monitor_dpi) {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const RECT place = placement(entry, dpi);
+    const RECT place = placement(entry, dpi, suggestion_row_ != nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry, place)), FALSE);
     const int w = place.right - place.left;
     const int h = place.bottom - place.top;
@@ -301,15 +307,38 @@ void Form1Window::apply_dpi(int monitor_dpi) {
     }
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
+  if (suggestion_row_ != nullptr) suggestion_row_->place(dpi, message_font_.get());
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Form1Window::set_size_percent(int percent) {
   if (!layout::is_size_percent(percent) || percent == size_percent_) return;
   size_percent_ = percent;
+  fit_to_layout();
+}
+
+Text Form1Window::set_word_suggestions(bool on) {
+  if (on == (suggestion_row_ != nullptr)) return {};
+  if (on) {
+    if (word_store == nullptr) return u"keyrelay has nowhere to keep learned words";
+    suggestion_row_ = std::make_unique<SuggestionRowWin32>(hwnd_, *form_, *word_store);
+  } else {
+    suggestion_row_.reset();
+  }
+  fit_to_layout();
+  return {};
+}
+
+Text Form1Window::forget_learned_words() {
+  if (word_store == nullptr) return {};
+  return win32::forget_learned_words(hwnd_, suggestion_row_.get(), *word_store);
+}
+
+void Form1Window::fit_to_layout() {
   const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
   const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
-  const RECT frame = window_rect_for_client(dpi_, percent, style, ex_style);
+  const RECT frame =
+      window_rect_for_client(dpi_, size_percent_, style, ex_style, suggestion_row_ != nullptr);
   RECT now{};
   GetWindowRect(hwnd_, &now);
   ScreenRect place{now.left, now.top, now.left + frame.right - frame.left,
@@ -347,7 +376,9 @@ void Form1Window::draw_item(const DRAWITEMSTRUCT& item) {
 
 HWND Form1Window::control(std::string_view name) const {
   const layout::ControlSpec* entry = layout::find(name);
-  return entry != nullptr ? controls_[static_cast<std::size_t>(entry->tab_index)] : nullptr;
+  if (entry == nullptr) return nullptr;
+  if (layout::suggestion_index(*entry) >= 0) return GetDlgItem(hwnd_, layout::control_id(*entry));
+  return controls_[static_cast<std::size_t>(entry->tab_index)];
 }
 
 bool Form1Window::owns(HWND window) const {
@@ -404,6 +435,8 @@ void Form1Window::on_command(int id, int code) {
     press(*entry);
   } else if (entry->kind == layout::ControlKind::List && code == LBN_SELCHANGE) {
     form_->lstWindow_Click();
+  } else if (entry->kind == layout::ControlKind::MultiLineText && code == EN_CHANGE) {
+    form_->Text1_Change();
   }
 }
 
@@ -429,7 +462,8 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
       const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
       const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
-      const RECT needed = window_rect_for_client(dpi_, size_percent_, style, ex_style);
+      const RECT needed = window_rect_for_client(dpi_, size_percent_, style, ex_style,
+                                                 suggestion_row_ != nullptr);
       limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, needed.right - needed.left);
       limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, needed.bottom - needed.top);
       return 0;

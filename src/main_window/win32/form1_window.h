@@ -19,9 +19,12 @@
 #include "main_window/win32/copy_notice_window.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
+#include "prediction/word_store.h"
 #include "pressing/modes.h"
 
 namespace keyrelay::main_window::win32 {
+
+class SuggestionRowWin32;
 
 struct Form1Services {
   WindowSystem& windows;
@@ -65,6 +68,12 @@ class Form1Window {
   // monitor's work area. Other values are ignored.
   void set_size_percent(int percent);
   int size_percent() const { return size_percent_; }
+  // The row of word suggestions above the keys: the window grows by its height and the keys
+  // and everything below them move down (win32/suggestion_row_win32). Empty when done.
+  Text set_word_suggestions(bool on);
+  bool word_suggestions() const { return suggestion_row_ != nullptr; }
+  // Asks the user, and on Yes forgets every learned word. Empty when done or not asked for.
+  Text forget_learned_words();
   // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out
   // by `press_modes` (pressing/win32), which the program attaches once the window exists.
   void set_hover_ms(int period_ms) {
@@ -72,6 +81,9 @@ class Form1Window {
   }
   int hover_ms() const { return press_modes != nullptr ? press_modes->hover_ms() : 0; }
   pressing::PressModes* press_modes = nullptr;
+  // Where the learned words of the word suggestions are kept; the program sets it (the file
+  // adapter of prediction/win32) before the options take effect.
+  prediction::WordStore* word_store = nullptr;
 
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
   // true when it carried the command out.
@@ -84,12 +96,14 @@ class Form1Window {
   bool quit_on_close = true;
 
  private:
-  explicit Form1Window(const Form1Services& services) : services_(services) {}
+  explicit Form1Window(const Form1Services& services);
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
+  // Sizes the window to the layout at the current size, DPI and row, on the monitor.
+  void fit_to_layout();
   // The control's font at its place: the one the layout names, or a smaller one where the
   // caption would not fit in it.
   HFONT font_for(const layout::ControlSpec& entry, const RECT& place);
@@ -118,6 +132,7 @@ class Form1Window {
   std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
+  std::unique_ptr<SuggestionRowWin32> suggestion_row_;
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

@@ -88,6 +88,10 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
       return {};
     case OptionKey::ClipboardHotkey:
       return hotkey_.set(now[key] != 0);
+    case OptionKey::WordSuggestions:
+      return window_.set_word_suggestions(now[key] != 0);
+    case OptionKey::ForgetLearnedWords:
+      return window_.forget_learned_words();
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "window_access/win32/window_system_win32.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/owners.h"
@@ -140,6 +141,21 @@ class User32WindowSystem : public WindowSystem {
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return false;
     return GetAncestor(info.hwndFocus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT);
+  }
+
+  bool focus_is_password(WindowHandle window) override {
+    const DWORD thread = GetWindowThreadProcessId(to_hwnd(window), nullptr);
+    if (thread == 0) return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return false;
+    // ES_PASSWORD means something else to other classes; edit controls of every kind
+    // ("Edit", "RichEdit20W", a framework's "...EDIT...") carry "edit" in their class name.
+    wchar_t name[64] = {};
+    if (GetClassNameW(info.hwndFocus, name, 64) == 0) return false;
+    CharLowerW(name);
+    if (std::wstring_view(name).find(L"edit") == std::wstring_view::npos) return false;
+    return (GetWindowLongW(info.hwndFocus, GWL_STYLE) & ES_PASSWORD) != 0;
   }
 
   bool set_foreground(WindowHandle window) override {
