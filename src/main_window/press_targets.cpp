@@ -50,6 +50,10 @@ pressing::PressTargets press_targets() {
       rows[entry.top].push_back(&entry);
     }
   }
+  // The row of word suggestions, while it is on: hover presses its words as it does the keys.
+  for (const ControlSpec& entry : layout::suggestion_controls()) {
+    targets.buttons.push_back(layout::control_id(entry));
+  }
   for (const auto& [top, row] : rows) targets.groups.push_back({left_to_right(row), 0});
   targets.groups.push_back({left_to_right(commands), 0});
   if (list != 0) targets.groups.push_back({{}, list});

@@ -6,7 +6,7 @@
 
 namespace keyrelay::main_window {
 
-// Hover presses every button. Scanning takes, in this order: each row of buttons from top to
+// Hover presses every button, the row of word suggestions' too while it is on. Scanning takes, in this order: each row of buttons from top to
 // bottom (a row added above the keys comes first), then SPACE BAR with the command buttons,
 // then the window list; within a group, left to right.
 pressing::PressTargets press_targets();
