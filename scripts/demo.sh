@@ -55,6 +55,13 @@ window_shot() {
 shot() {
   local name=$1
   local file=$build/demo-$name.png
+  if [[ $name == scan-* ]]; then
+    if window_shot "$build/demo-$name.png"; then
+      echo "Screenshot (scanning, the frame on a ${name#scan-}): $build/demo-$name.png"
+    fi
+    touch "$handshake/$name.taken"
+    return
+  fi
   if [ "$name" = large ]; then
     if window_shot "$build/demo-window-200.png"; then
       echo "Screenshot (keys at 200 %): $build/demo-window-200.png"
@@ -74,7 +81,7 @@ shot() {
   touch "$handshake/$name.taken"
 }
 deadline=$((SECONDS + 180))
-for name in before after large; do
+for name in before after large scan-row scan-key; do
   while [ ! -e "$handshake/$name.ready" ]; do
     if ! kill -0 "$driver_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then break 2; fi
     sleep 0.1

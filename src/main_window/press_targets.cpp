@@ -34,6 +34,8 @@ std::vector<int> left_to_right(std::vector<const ControlSpec*> entries) {
 
 pressing::PressTargets press_targets() {
   pressing::PressTargets targets;
+  targets.frame_width = 45;  // 3 pixels at 96 DPI and 100 %
+  targets.client_height = layout::kClientHeightTwips;
   std::map<int, std::vector<const ControlSpec*>> rows;  // by top edge
   std::vector<const ControlSpec*> commands;
   int list = 0;
@@ -50,10 +52,14 @@ pressing::PressTargets press_targets() {
       rows[entry.top].push_back(&entry);
     }
   }
-  // The row of word suggestions, while it is on: hover presses its words as it does the keys.
+  // The row of suggestions, while it is shown: its buttons exist only then, and the window
+  // leaves out a group none of whose buttons it shows.
+  std::vector<const ControlSpec*> suggestions;
   for (const ControlSpec& entry : layout::suggestion_controls()) {
     targets.buttons.push_back(layout::control_id(entry));
+    suggestions.push_back(&entry);
   }
+  if (!suggestions.empty()) targets.groups.push_back({left_to_right(suggestions), 0});
   for (const auto& [top, row] : rows) targets.groups.push_back({left_to_right(row), 0});
   targets.groups.push_back({left_to_right(commands), 0});
   if (list != 0) targets.groups.push_back({{}, list});

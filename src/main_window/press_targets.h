@@ -6,9 +6,9 @@
 
 namespace keyrelay::main_window {
 
-// Hover presses every button, the row of word suggestions' too while it is on. Scanning takes, in this order: each row of buttons from top to
-// bottom (a row added above the keys comes first), then SPACE BAR with the command buttons,
-// then the window list; within a group, left to right.
+// Hover presses every button. Scanning takes, in this order: the row of suggestions (a group
+// only while the window shows it), each row of keys from top to bottom, then SPACE BAR with the
+// command buttons, then the window list; within a group, left to right.
 pressing::PressTargets press_targets();
 
 }  // namespace keyrelay::main_window

@@ -14,6 +14,9 @@ class PressModes {
   // Resting the pointer on a button for `period_ms` presses it; 0 turns this off.
   virtual void set_hover_ms(int period_ms) = 0;
   virtual int hover_ms() const = 0;
+  // Scanning with one switch, the highlight moving every `step_ms`; 0 turns this off.
+  virtual void set_scan_ms(int step_ms) = 0;
+  virtual int scan_ms() const = 0;
 };
 
 }  // namespace keyrelay::pressing

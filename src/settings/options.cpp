@@ -18,6 +18,10 @@ constexpr std::array kOptions{
     choice(OptionKey::Hover, "HoverMs",
            {{0, "Hover to press: off"}, {500, "0.5 s"}, {1000, "1 s"}, {1500, "1.5 s"},
             {2000, "2 s"}}),
+    choice(OptionKey::Scan, "ScanMs",
+           {{0, "Scan with one switch: off"}, {500, "0.5 s"}, {1000, "1 s"}, {1500, "1.5 s"},
+            {2000, "2 s"}, {3000, "3 s"}})
+        .excluding(OptionKey::Hover),
     toggle(OptionKey::AlwaysOnTop, "AlwaysOnTop", "Always on top"),
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
     toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),

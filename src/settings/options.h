@@ -23,6 +23,7 @@ enum class OptionKey : int {
   AlwaysOnTop = 4,
   LiteralReserved = 5,
   NotationWindow = 6,
+  Scan = 7,
   WordSuggestions = 8,
   ForgetLearnedWords = 9,
 };

@@ -7,7 +7,9 @@
 // before.ready (everything composed, nothing sent yet) and waits for before.taken, then
 // after.ready (the text arrived) and waits for after.taken. Last it starts keyrelay again with
 // its keys at 200 % (the stored "Size 200 %" of its window menu) and pauses for large.ready /
-// large.taken, then restores the stored size, so the demo's Wine prefix keeps no setting.
+// large.taken, then restores the stored size, so the demo's Wine prefix keeps no setting. Then
+// once more scanning with one switch (its stored step at 3 s), pausing at scan-row (the frame on
+// the first row) and at scan-key (after one press of Space, the frame on that row's first key).
 
 #include <windows.h>
 
@@ -36,9 +38,9 @@ void pause_for_screenshot(const std::wstring& folder, const wchar_t* name) {
   }
 }
 
-// The stored key size, as keyrelay's window menu stores it; 0 removes the setting (and the
-// program's key with it when nothing else is stored there).
-bool store_size_percent(DWORD percent) {
+// A stored setting, as keyrelay's window menu stores it; 0 removes it (and the program's key
+// with it when nothing else is stored there).
+bool store_setting(const wchar_t* name, DWORD percent) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\keyrelay", 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
@@ -47,16 +49,32 @@ bool store_size_percent(DWORD percent) {
   LONG result = ERROR_SUCCESS;
   DWORD values = 0;
   if (percent != 0) {
-    result = RegSetValueExW(key, L"SizePercent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&percent),
+    result = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&percent),
                             sizeof(percent));
   } else {
-    RegDeleteValueW(key, L"SizePercent");
+    RegDeleteValueW(key, name);
     RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                      nullptr, nullptr, nullptr);
   }
   RegCloseKey(key);
   if (percent == 0 && values == 0) RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\keyrelay");
   return result == ERROR_SUCCESS;
+}
+
+// The scanning frame as keyrelay shows it: the box its visible strips cover, in screen pixels.
+BOOL CALLBACK add_strip(HWND window, LPARAM box_value) {
+  auto* box = reinterpret_cast<RECT*>(box_value);
+  if (class_of(window) == L"keyrelay.ScanFrame" && IsWindowVisible(window)) {
+    RECT strip{};
+    GetWindowRect(window, &strip);
+    UnionRect(box, box, &strip);
+  }
+  return TRUE;
+}
+RECT frame_box(HWND form) {
+  RECT box{};
+  EnumChildWindows(form, &add_strip, reinterpret_cast<LPARAM>(&box));
+  return box;
 }
 
 int fail(const char* what) {
@@ -114,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
   std::fflush(stdout);
   PostMessageW(app.form(), WM_CLOSE, 0, 0);
   if (!wait_until([&] { return !app.program().running(); })) return fail("keyrelay did not close");
-  if (!store_size_percent(200)) return fail("could not store the key size");
+  if (!store_setting(L"SizePercent", 200)) return fail("could not store the key size");
   int status = 0;
   {
     Keyrelay large;
@@ -133,6 +151,38 @@ int wmain(int argc, wchar_t** argv) {
       pause_for_screenshot(folder, L"large");
     }
   }
-  store_size_percent(0);
+  store_setting(L"SizePercent", 0);
+  if (status != 0) return status;
+
+  std::printf("Starting keyrelay again, scanning with one switch every 3 s...\n");
+  std::fflush(stdout);
+  if (!wait_until([&] { return FindWindowW(nullptr, L"Form1") == nullptr; })) return fail("keyrelay did not close");
+  if (!store_setting(L"ScanMs", 3000)) return fail("could not store the scanning step");
+  {
+    Keyrelay scanning;
+    const RECT key_one = [&] {
+      RECT rect{};
+      GetWindowRect(scanning.control("Command39"), &rect);
+      return rect;
+    }();
+    auto frame_width = [&] {
+      const RECT box = frame_box(scanning.form());
+      return box.right - box.left;
+    };
+    if (!scanning.ready() || !wait_until([&] { return frame_width() > 4 * (key_one.right - key_one.left); })) {
+      status = fail("no frame around the first row");
+    } else {
+      pause_for_screenshot(folder, L"scan-row");
+      press_key(VK_SPACE);
+      if (!wait_until([&] { return frame_width() > 0 && frame_width() < 2 * (key_one.right - key_one.left); })) {
+        status = fail("Space did not move the frame onto the row's first key");
+      } else {
+        std::printf("Scanning: the frame went from the first row to its first key\n");
+        std::fflush(stdout);
+        pause_for_screenshot(folder, L"scan-key");
+      }
+    }
+  }
+  store_setting(L"ScanMs", 0);
   return status;
 }

@@ -396,6 +396,20 @@ TEST_F(KeysTest, ARestingKeyShowsItsTimeRunningAndAClickDuringTheRestCountsOnce)
   EXPECT_EQ(text1(), L"a");  // the click, and no press by the rest it interrupted
 }
 
+// A double click on a key the pointer rests on is two presses, and the rest it interrupted
+// presses nothing more: on a key the window draws, whose second click is a double click.
+TEST_F(KeysTest, ADoubleClickDuringARestTypesTwiceAndTheRestNothingMore) {
+  window_->set_hover_ms(500);
+  const POINT centre = centre_of(control("Command39"));  // "1"
+  move_pointer_to(centre);
+  main_.pump(100);
+  keyrelay::testing::click_at(centre);
+  Sleep(120);
+  keyrelay::testing::click_at(centre);
+  main_.pump(1500);
+  EXPECT_EQ(text1(), L"11");
+}
+
 // Where the layout's fonts are missing, every caption and label is still whole, in whatever the
 // system falls back to: for a face that does not exist, and for a wide font standing in for a
 // wide fallback (Courier, which the test prefix has).

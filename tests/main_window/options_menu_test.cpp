@@ -82,11 +82,12 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Key delay: none", "Key delay: 10 ms", "Key delay: 30 ms", "Key delay: 100 ms", "-",
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
+      "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
       "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
       "Forget learned words", "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
-  // The four groups, up to "Always on top", are radio groups.
-  std::vector<std::string> groups(expected.begin(), expected.begin() + 19);
+  // The five groups, up to "Always on top", are radio groups.
+  std::vector<std::string> groups(expected.begin(), expected.begin() + 26);
   std::erase(groups, "-");
   EXPECT_EQ(radio, groups);
 }
@@ -123,7 +124,9 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
     std::vector<std::string> checked;
   };
   const Case cases[] = {
-      {Settings{}, {"Typing: Automatic", "Key delay: none", "Size 100 %", "Hover to press: off"}},
+      {Settings{},
+       {"Typing: Automatic", "Key delay: none", "Size 100 %", "Hover to press: off",
+        "Scan with one switch: off"}},
       {Settings{}
            .with(OptionKey::TypingMode, 2)
            .with(OptionKey::KeyDelay, 100)
@@ -131,11 +134,12 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
            .with(OptionKey::Hover, 2000)
            .with(OptionKey::AlwaysOnTop, 1)
            .with(OptionKey::LiteralReserved, 1),
-       {"Typing: Keys only", "Key delay: 100 ms", "200 %", "2 s", "Always on top",
+       {"Typing: Keys only", "Key delay: 100 ms", "200 %", "2 s", "Scan with one switch: off",
+        "Always on top",
         "Type + ^ % ~ ( ) { } [ ] as themselves"}},
       {Settings{}.with(OptionKey::TypingMode, 1).with(OptionKey::KeyDelay, 30).with(OptionKey::Size, 125)
-           .with(OptionKey::Hover, 500).with(OptionKey::LiteralReserved, 1),
-       {"Typing: Characters only", "Key delay: 30 ms", "125 %", "0.5 s",
+           .with(OptionKey::Scan, 3000).with(OptionKey::LiteralReserved, 1),
+       {"Typing: Characters only", "Key delay: 30 ms", "125 %", "Hover to press: off", "3 s",
         "Type + ^ % ~ ( ) { } [ ] as themselves"}},
   };
   for (const Case& c : cases) {

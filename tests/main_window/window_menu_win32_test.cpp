@@ -86,6 +86,7 @@ TEST_F(WindowMenuTest, TheItemsFollowTheSystemsOwnWithTheStoredChoicesChecked) {
   }
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Keys only", "Key delay: none",
                                                         "150 %", "Hover to press: off",
+                                                        "Scan with one switch: off",
                                                         "Always on top"}));
   EXPECT_TRUE(GetWindowLongW(main_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(main_.form().send_options().mode, delivery::TypingMode::KeysOnly);
@@ -105,6 +106,7 @@ TEST_F(WindowMenuTest, AChoiceArrivesAsTheSystemsCommandAndMovesTheCheck) {
   SendMessageW(main_.hwnd(), WM_SYSCOMMAND, id_of("Type + ^ % ~ ( ) { } [ ] as themselves"), 0);
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Automatic", "Key delay: 100 ms",
                                                         "Size 100 %", "Hover to press: off",
+                                                        "Scan with one switch: off",
                                                         "Type + ^ % ~ ( ) { } [ ] as themselves"}));
   EXPECT_EQ(main_.form().send_options().key_delay_ms, 100);
   EXPECT_EQ(store_.values, (std::map<std::string, std::uint32_t, std::less<>>{

@@ -21,10 +21,12 @@ using settings::OptionKind;
 using settings::OptionRow;
 using settings::Settings;
 
-// Every option that keeps a value away from its default: a choice at its last item, a toggle on.
+// Every option that keeps a value away from its default: a choice at its last item, a toggle on;
+// of two options that exclude each other, the one the other row names.
 Settings all_changed() {
   Settings all;
   for (const OptionRow& row : settings::options()) {
+    if (row.excludes) continue;
     if (row.kind == OptionKind::Choice) all.set(row.key, row.items().back().value);
     if (row.kind == OptionKind::Toggle) all.set(row.key, 1);
   }
@@ -72,7 +74,7 @@ TEST(SettingsTest, AllSettingsTogetherRoundTrip) {
   FakeSettingsStore store;
   EXPECT_TRUE(settings::write_changes(Settings{}, all_changed(), store).empty());
   const auto stored = std::count_if(settings::options().begin(), settings::options().end(),
-                                    [](const OptionRow& row) { return !row.stored_as.empty(); });
+                                    [](const OptionRow& row) { return !row.stored_as.empty() && !row.excludes; });
   EXPECT_EQ(store.writes.size(), static_cast<std::size_t>(stored));
   EXPECT_EQ(settings::read_settings(store), all_changed());
 }

@@ -79,12 +79,18 @@ class Form1Window {
   void make_room_for_row(bool on);
   // Asks the user, and on Yes forgets every learned word. Empty when done or not asked for.
   Text forget_learned_words();
-  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out
-  // by `press_modes` (pressing/win32), which the program attaches once the window exists.
+  // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out,
+  // as scanning is, by `press_modes` (pressing/win32), which the program attaches once the
+  // window exists.
   void set_hover_ms(int period_ms) {
     if (press_modes != nullptr) press_modes->set_hover_ms(period_ms);
   }
   int hover_ms() const { return press_modes != nullptr ? press_modes->hover_ms() : 0; }
+  // Scanning with one switch, the highlight moving every `step_ms`; 0 turns this off.
+  void set_scan_ms(int step_ms) {
+    if (press_modes != nullptr) press_modes->set_scan_ms(step_ms);
+  }
+  int scan_ms() const { return press_modes != nullptr ? press_modes->scan_ms() : 0; }
   pressing::PressModes* press_modes = nullptr;
   // Where the learned words of the word suggestions are kept; the program sets it (the file
   // adapter of prediction/win32) before the options take effect.

@@ -72,6 +72,9 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
     case OptionKey::Hover:
       window_.set_hover_ms(now[key]);
       return {};
+    case OptionKey::Scan:
+      window_.set_scan_ms(now[key]);
+      return {};
     case OptionKey::AlwaysOnTop:
       if (!SetWindowPos(window_.hwnd(), now[key] != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {

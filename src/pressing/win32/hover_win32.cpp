@@ -79,7 +79,13 @@ void HoverWin32::tick() {
   const int before = hover_.resting();
   const bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
   const int press = hover_.update(button_under_pointer(), held, now);
-  if (before != hover_.resting()) clear_bar(before);
+  if (before != hover_.resting()) {
+    clear_bar(before);
+    // A button made after this object (the row of suggestions) is watched from its first rest.
+    if (HWND button = GetDlgItem(form_, hover_.resting())) {
+      SetWindowSubclass(button, &HoverWin32::button_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
   if (press != HoverPress::kNone) {
     // The bar shows the press full, and stays empty after it until the pointer leaves.
     HWND button = GetDlgItem(form_, press);

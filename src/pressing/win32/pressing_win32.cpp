@@ -2,6 +2,6 @@
 
 namespace keyrelay::pressing::win32 {
 
-PressingWin32::PressingWin32(HWND form, const PressTargets& targets) : hover_(form, targets.buttons) {}
+PressingWin32::PressingWin32(HWND form, const PressTargets& targets) : hover_(form, targets.buttons), scan_(form, targets) {}
 
 }  // namespace keyrelay::pressing::win32

@@ -7,6 +7,7 @@
 #include "pressing/modes.h"
 #include "pressing/targets.h"
 #include "pressing/win32/hover_win32.h"
+#include "pressing/win32/scan_win32.h"
 
 namespace keyrelay::pressing::win32 {
 
@@ -17,9 +18,14 @@ class PressingWin32 : public PressModes {
 
   void set_hover_ms(int period_ms) override { hover_.set_period(period_ms); }
   int hover_ms() const override { return hover_.period(); }
+  void set_scan_ms(int step_ms) override { scan_.set_step(step_ms); }
+  int scan_ms() const override { return scan_.step(); }
+
+  ScanWin32& scan() { return scan_; }
 
  private:
   HoverWin32 hover_;
+  ScanWin32 scan_;
 };
 
 }  // namespace keyrelay::pressing::win32

@@ -38,6 +38,8 @@ class MainWindowUnderTest {
   Form1& form() { return window_->form(); }
   HWND hwnd() const { return window_->hwnd(); }
   HWND control(std::string_view name) const { return window_->control(name); }
+  // Hover and scanning, as the window menu turns them on.
+  pressing::win32::PressingWin32& pressing() { return *pressing_; }
 
   // Runs this thread's messages through the window's keyboard handling, as the program's own
   // loop does, for `milliseconds`.

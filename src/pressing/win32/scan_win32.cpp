@@ -1,0 +1,342 @@
+#include "pressing/win32/scan_win32.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/win32/wait.h"
+#include "pressing/win32/press_win32.h"
+
+namespace keyrelay::pressing::win32 {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x5343;
+
+// The window that scans on this thread: the thread's message hook has no other way to it.
+thread_local ScanWin32* scanning = nullptr;
+
+ScanPress::Millis now_ms() { return static_cast<ScanPress::Millis>(GetTickCount64()); }
+
+// The switch, taken in the hook, is carried out from the form's own queue: a press may run a
+// send and show a message box, and a hook must not run a modal loop of its own.
+UINT switch_message() {
+  static const UINT message = RegisterWindowMessageW(L"keyrelay.ScanSwitch");
+  return message;
+}
+
+bool is_switch_key(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
+
+RECT rect_in(HWND form, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+struct BoxSearch {
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK find_box(HWND window, LPARAM search_value) {
+  auto* search = reinterpret_cast<BoxSearch*>(search_value);
+  wchar_t class_name[8]{};
+  GetClassNameW(window, class_name, 8);
+  if (lstrcmpW(class_name, L"#32770") == 0 && GetWindow(window, GW_OWNER) == search->owner &&
+      IsWindowVisible(window) && IsWindowEnabled(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The keys a send typed can still wait in the target's input queue when the send is over, and a
+// window that comes to the front before the target has read them takes them away from it: under
+// Wine they are lost. No call tells when another program has read its input, so this waits until
+// the target's program has answered and then used no processor time for a while (handling keys
+// takes some), up to a bound for a long text still being handled.
+void wait_until_read(HWND target) {
+  constexpr ULONGLONG kQuietMs = 300;
+  constexpr ULONGLONG kLongestMs = 10000;
+  constexpr int kPollMs = 25;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(target, &process_id);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  auto busy_time = [process] {
+    FILETIME created{}, ended{}, kernel{}, user{};
+    if (process == nullptr || !GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0ULL;
+    return (ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart +
+            ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart);
+  };
+  const ULONGLONG start = GetTickCount64();
+  ULONGLONG quiet_since = start;
+  ULONGLONG last = busy_time();
+  while (GetTickCount64() - quiet_since < kQuietMs && GetTickCount64() - start < kLongestMs) {
+    platform::win32::wait_answering_sent_messages(kPollMs);
+    const ULONGLONG now = busy_time();
+    if (now != last) {
+      last = now;
+      quiet_since = GetTickCount64();
+    }
+  }
+  if (process != nullptr) CloseHandle(process);
+}
+
+}  // namespace
+
+ScanWin32::ScanWin32(HWND form, PressTargets targets)
+    : form_(form), targets_(std::move(targets)), frame_(form) {
+  SetWindowSubclass(form_, &ScanWin32::form_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+ScanWin32::~ScanWin32() {
+  set_step(0);
+  if (IsWindow(form_)) RemoveWindowSubclass(form_, &ScanWin32::form_proc, kSubclassId);
+}
+
+void ScanWin32::set_step(int step_ms) {
+  const bool was_on = scan_.on();
+  scan_.set_step(step_ms, now_ms());
+  if (scan_.on() && !was_on) {
+    if (scanning == nullptr) {
+      hook_ = SetWindowsHookExW(WH_GETMESSAGE, &ScanWin32::message_hook, nullptr, GetCurrentThreadId());
+      scanning = this;
+    }
+    SetTimer(form_, kTimerId, kTickMs, nullptr);
+    refresh_groups();
+    scan_.start_over(now_ms());
+    draw();
+  } else if (!scan_.on() && was_on) {
+    if (scanning == this) {
+      UnhookWindowsHookEx(hook_);
+      hook_ = nullptr;
+      scanning = nullptr;
+    }
+    if (IsWindow(form_)) KillTimer(form_, kTimerId);
+    frame_.hide();
+    drawn_.clear();
+  }
+}
+
+int ScanWin32::list_id() const {
+  for (const ScanGroup& group : targets_.groups) {
+    if (group.list != 0) return group.list;
+  }
+  return 0;
+}
+
+bool ScanWin32::can_scan() const {
+  // Paused during a press (a send runs inside it), while a message box of the window's own is
+  // up, and while another window is in front: the switch reaches keyrelay only when it is.
+  return !pressing_ && IsWindowEnabled(form_) && IsWindowVisible(form_) && !IsIconic(form_) &&
+         GetForegroundWindow() == form_;
+}
+
+void ScanWin32::refresh_groups() {
+  std::vector<ScanPress::Group> groups;
+  for (const ScanGroup& target : targets_.groups) {
+    ScanPress::Group group;
+    if (target.list != 0) {
+      HWND list = GetDlgItem(form_, target.list);
+      if (list == nullptr || !IsWindowVisible(list)) continue;
+      const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+      const auto selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+      group.key = target.list;
+      for (int entry = std::max(selected, 0); entry < count; ++entry) group.items.push_back(entry);
+    } else if (!target.buttons.empty()) {
+      // A row the window does not show (the suggestions, when they are off) is no group.
+      group.key = target.buttons.front();
+      for (int id : target.buttons) {
+        HWND button = GetDlgItem(form_, id);
+        if (button != nullptr && IsWindowVisible(button)) group.items.push_back(id);
+      }
+    }
+    groups.push_back(std::move(group));
+  }
+  scan_.set_groups(std::move(groups), now_ms());
+}
+
+void ScanWin32::tick() {
+  if (!scan_.on() || !can_scan()) return;
+  refresh_groups();
+  scan_.tick(now_ms());
+  draw();
+}
+
+void ScanWin32::on_switch() {
+  if (!scan_.on() || pressing_) return;
+  refresh_groups();
+  const auto press = scan_.press(now_ms());
+  if (press) carry_out(*press);
+  if (IsWindow(form_)) draw();
+}
+
+void ScanWin32::carry_out(const ScanPress::Press& press) {
+  frame_.hide();
+  drawn_.clear();
+  pressing_ = true;
+  const bool is_entry = press.group == list_id();
+  if (is_entry) {
+    choose_list_entry(form_, press.group, press.item);
+  } else {
+    press_button(form_, press.item);
+  }
+  pressing_ = false;
+  if (!IsWindow(form_) || !scan_.on()) return;
+  const auto& again = targets_.start_over_after;
+  if (!is_entry && std::find(again.begin(), again.end(), press.item) != again.end()) {
+    // The send raised the target: keyrelay comes back to the front, as it was, so the next
+    // press of the switch reaches it, and scanning starts from the top.
+    HWND target = GetForegroundWindow();
+    if (target != nullptr && target != form_ && GetWindow(target, GW_OWNER) != form_) wait_until_read(target);
+    SetForegroundWindow(form_);
+    scan_.start_over(now_ms());
+  }
+  refresh_groups();
+}
+
+void ScanWin32::draw() {
+  const ScanPress::Highlight at = scan_.highlight();
+  if (at.group < 0 || !IsWindowVisible(form_)) {
+    frame_.hide();
+    drawn_.clear();
+    return;
+  }
+  const ScanPress::Group& group = scan_.groups()[static_cast<std::size_t>(at.group)];
+  std::vector<RECT> around;
+  std::optional<RECT> within;
+  if (group.key == list_id()) {
+    HWND list = GetDlgItem(form_, group.key);
+    if (at.item < 0) {
+      around.push_back(rect_in(form_, list));
+    } else {
+      const int entry = group.items[static_cast<std::size_t>(at.item)];
+      // The highlighted entry is scrolled into sight.
+      RECT client{};
+      GetClientRect(list, &client);
+      const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+      const auto height = std::max(1, static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
+      const int shown = std::max(1, static_cast<int>(client.bottom / height));
+      if (entry < top || entry >= top + shown) {
+        SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, entry - shown + 1)), 0);
+      }
+      RECT item{};
+      SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item));
+      MapWindowPoints(list, form_, reinterpret_cast<POINT*>(&item), 2);
+      MapWindowPoints(list, form_, reinterpret_cast<POINT*>(&client), 2);
+      around.push_back(item);
+      within = client;
+    }
+  } else if (at.item >= 0) {
+    around.push_back(rect_in(form_, GetDlgItem(form_, group.items[static_cast<std::size_t>(at.item)])));
+  } else {
+    // A group is framed line by line: one frame round each line of its buttons.
+    for (int id : group.items) {
+      const RECT rect = rect_in(form_, GetDlgItem(form_, id));
+      auto line = std::find_if(around.begin(), around.end(), [&](const RECT& r) { return r.top == rect.top; });
+      if (line == around.end()) {
+        around.push_back(rect);
+      } else {
+        UnionRect(&*line, &*line, &rect);
+      }
+    }
+  }
+  RECT client{};
+  GetClientRect(form_, &client);
+  const int width = std::max(3, targets_.client_height > 0
+                                    ? MulDiv(targets_.frame_width, client.bottom, targets_.client_height)
+                                    : 3);
+  const bool same = width == drawn_width_ && around.size() == drawn_.size() &&
+                    std::equal(around.begin(), around.end(), drawn_.begin(), [](const RECT& a, const RECT& b) {
+                      return EqualRect(&a, &b) != FALSE;
+                    });
+  if (same) return;
+  frame_.show(around, width, within ? &*within : nullptr);
+  drawn_ = around;
+  drawn_width_ = width;
+}
+
+HWND ScanWin32::message_box() const {
+  BoxSearch search{form_};
+  EnumThreadWindows(GetCurrentThreadId(), &find_box, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void ScanWin32::answer_message_box() {
+  HWND box = message_box();
+  if (box == nullptr || !scan_.take_switch(now_ms())) return;
+  const auto default_id = static_cast<DWORD>(SendMessageW(box, DM_GETDEFID, 0, 0));
+  const int id = HIWORD(default_id) == DC_HASDEFID ? LOWORD(default_id) : IDOK;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
+bool ScanWin32::take(const MSG& message) {
+  const bool key_down = message.message == WM_KEYDOWN && is_switch_key(message.wParam);
+  const bool key_rest = (message.message == WM_KEYUP && is_switch_key(message.wParam)) ||
+                        (message.message == WM_CHAR && (message.wParam == L' ' || message.wParam == L'\r'));
+  const bool click = message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONDBLCLK;
+  const bool click_up = message.message == WM_LBUTTONUP;
+  if (message.hwnd == nullptr || !(key_down || key_rest || click || click_up)) return false;
+  // A held key repeats its key-down; the switch presses once however long it is held.
+  const bool repeat = key_down && (message.lParam & (1 << 30)) != 0;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != form_ && root == message_box()) {
+    // Space and Enter press the box's default button by themselves; a tremor's do not.
+    if (key_down) return repeat || !scan_.take_switch(now_ms());
+    if (click) answer_message_box();
+    return click || click_up;
+  }
+  // The window menu takes Enter and Space as it always does, so scanning can be turned off.
+  if (root != form_ || pressing_ || in_menu_) return false;
+  if ((key_down && !repeat) || click) {
+    // The click that brought the window to the front only starts the scan from the top.
+    if (click && activated_by_click_) {
+      activated_by_click_ = false;
+    } else {
+      PostMessageW(form_, switch_message(), 0, 0);
+    }
+  }
+  return true;
+}
+
+LRESULT CALLBACK ScanWin32::message_hook(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && wparam == PM_REMOVE && scanning != nullptr) {
+    auto* message = reinterpret_cast<MSG*>(lparam);
+    if (scanning->take(*message)) message->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK ScanWin32::form_proc(HWND form, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR, DWORD_PTR self_value) {
+  auto* self = reinterpret_cast<ScanWin32*>(self_value);
+  if (message == WM_TIMER && wparam == kTimerId) {
+    self->tick();
+    return 0;
+  }
+  if (message == switch_message()) {
+    self->on_switch();
+    return 0;
+  }
+  if (message == WM_SETCURSOR && self->scan_.on() && LOWORD(lparam) == static_cast<WORD>(HTERROR) &&
+      HIWORD(lparam) == WM_LBUTTONDOWN) {
+    // A click on the window while its message box is up: the switch answers the box.
+    self->answer_message_box();
+    return TRUE;
+  }
+  if (message == WM_ENTERMENULOOP) self->in_menu_ = true;
+  if (message == WM_EXITMENULOOP) self->in_menu_ = false;
+  const LRESULT result = DefSubclassProc(form, message, wparam, lparam);
+  if (message == WM_ACTIVATE && self->scan_.on() && LOWORD(wparam) != WA_INACTIVE) {
+    self->activated_by_click_ = LOWORD(wparam) == WA_CLICKACTIVE;
+    self->scan_.start_over(now_ms());
+    self->refresh_groups();
+    self->draw();
+  }
+  return result;
+}
+
+}  // namespace keyrelay::pressing::win32

@@ -1,0 +1,61 @@
+#pragma once
+// Scanning with one switch on the real window. A timer steps the portable state machine, the
+// frame shows its highlight, and Space, Enter or a left click anywhere in the window is the
+// switch: a thread hook takes them before any control sees them, so while scanning they type
+// and click nothing themselves. A press goes to the window as the click of that control would.
+// A message box of the window's own is answered by the switch too: Space and Enter press its
+// default button as they always do, and a click anywhere presses it as well.
+
+#include <windows.h>
+
+#include "pressing/scan.h"
+#include "pressing/targets.h"
+#include "pressing/win32/scan_frame.h"
+
+namespace keyrelay::pressing::win32 {
+
+class ScanWin32 {
+ public:
+  static constexpr UINT_PTR kTimerId = 0x5343;  // WM_TIMER's id on the form
+  static constexpr UINT kTickMs = 40;
+
+  ScanWin32(HWND form, PressTargets targets);
+  ~ScanWin32();
+  ScanWin32(const ScanWin32&) = delete;
+  ScanWin32& operator=(const ScanWin32&) = delete;
+
+  // 0 turns scanning off. One window of a thread scans at a time.
+  void set_step(int step_ms);
+  int step() const { return scan_.step(); }
+  void set_restart(ScanPress::Restart rule) { scan_.set_restart(rule); }
+  const ScanPress& state() const { return scan_; }
+
+ private:
+  static LRESULT CALLBACK form_proc(HWND form, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR subclass, DWORD_PTR self);
+  static LRESULT CALLBACK message_hook(int code, WPARAM wparam, LPARAM lparam);
+  // True when the message was the switch, or belongs to it, and must go no further.
+  bool take(const MSG& message);
+  bool can_scan() const;
+  void tick();
+  void on_switch();
+  void carry_out(const ScanPress::Press& press);
+  void refresh_groups();
+  void draw();
+  HWND message_box() const;
+  void answer_message_box();
+  int list_id() const;
+
+  HWND form_;
+  PressTargets targets_;
+  ScanPress scan_;
+  ScanFrame frame_;
+  HHOOK hook_ = nullptr;
+  bool pressing_ = false;
+  bool activated_by_click_ = false;
+  bool in_menu_ = false;
+  std::vector<RECT> drawn_;
+  int drawn_width_ = 0;
+};
+
+}  // namespace keyrelay::pressing::win32
