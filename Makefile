@@ -90,5 +90,11 @@ fuzz: deps
 	@cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
+# The release: dist/keyrelay-VERSION-win32.zip, the same byte for byte when built again from
+# the same commit (packaging/make-dist.sh; packaging/check-dist.sh builds it twice to show it).
+.PHONY: dist
+dist: deps
+	@packaging/make-dist.sh $(BUILD) $(JOBS)
+
 clean:
 	rm -rf $(BUILD)

@@ -37,6 +37,9 @@ need_file /usr/bin/convert-im6.q16 imagemagick
 need_file /usr/share/wine/fonts/marlett.ttf fonts-wine
 
 if [ "$profile" = all ]; then
+  # `make dist` packs the release; packaging/check-dist.sh unpacks it.
+  need_cmd zip zip
+  need_cmd unzip unzip
   # The native build and its unit tests.
   need_cmd g++ g++
   need_file /usr/include/gtest/gtest.h libgtest-dev

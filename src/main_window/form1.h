@@ -26,6 +26,7 @@ class Window;
 namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
+struct SendResult;
 }  // namespace keyrelay::delivery
 
 namespace keyrelay::main_window {
@@ -76,6 +77,12 @@ class Form1 {
   const delivery::SendOptions& send_options() const { return send_options_; }
   // On: the composed text is sent with every reserved character typed as itself.
   void set_literal_reserved(bool on) { literal_reserved_ = on; }
+  // Seconds Send counts down in the title bar before it types; 0: none.
+  void set_wait_before_typing(int seconds) { wait_before_typing_s_ = seconds; }
+
+  // The clipboard hotkey: types the clipboard's text as it stands into the window in front,
+  // with the send options and every check of a send.
+  void TypeClipboard();
 
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
@@ -91,6 +98,15 @@ class Form1 {
   std::unique_ptr<Window> objWindow_;
   delivery::SendOptions send_options_;
   bool literal_reserved_ = false;
+  int wait_before_typing_s_ = 0;
+
+  // Shows a long send's progress after the window's title.
+  void show_progress(const Text& status);
+  // The send's message, if it has one, clear of the dialog it asks the user to answer.
+  void show_problem_of(const delivery::SendResult& result);
+  // Counts the wait before typing down in the title bar; false when the user clicked
+  // keyrelay's window to cancel.
+  bool count_down();
   void refresh_suggestions();
   void learn(TextView text);
   WordSuggestions* suggestions_ = nullptr;

@@ -1,4 +1,6 @@
+#include "core/message.h"
 #include "delivery/handle_text.h"
+#include "delivery/key_sink.h"
 #include "delivery/send_request.h"
 
 #include "main_window/copy_notice.h"
@@ -10,16 +12,13 @@ namespace keyrelay::main_window {
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Click() {
+  if (!count_down()) return;
   const delivery::SendRequest request{parts_.Text1.text(), literal_reserved_,
                                        parts_.txtHwnd.text(), send_options_};
-  // A long send shows its progress after the title, which comes back when it ends.
-  auto progress = [this](const Text& status) {
-    Text title(layout::kWindowTitle);
-    if (!status.empty()) title += u" - " + status;
-    parts_.notifier.set_title(title);
-  };
-  const delivery::SendResult result =
-      delivery::send(request, {parts_.windows, parts_.keys, objWindow(), progress}, &picked_);
+  const delivery::SendResult result = delivery::send(
+      request,
+      {parts_.windows, parts_.keys, objWindow(), [this](const Text& status) { show_progress(status); }},
+      &picked_);
   if (result.problem.empty()) {
     // What arrived is learned, unless it went into a password box.
     if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed) {
@@ -30,12 +29,37 @@ void Form1::cmdSendKeys_Click() {
     }
     return;
   }
+  show_problem_of(result);
+}
+
+void Form1::show_problem_of(const delivery::SendResult& result) {
+  if (result.problem.empty()) return;
   if (const auto& dialog = result.keep_in_sight) {
     parts_.notifier.show_problem_clear_of(
         result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
     return;
   }
   parts_.notifier.show_problem(result.problem);
+}
+
+// A long send shows its progress after the title, which comes back when it ends.
+void Form1::show_progress(const Text& status) {
+  Text title(layout::kWindowTitle);
+  if (!status.empty()) title += u" - " + status;
+  parts_.notifier.set_title(title);
+}
+
+bool Form1::count_down() {
+  for (int left = wait_before_typing_s_; left > 0; --left) {
+    parts_.notifier.set_title(Text(Message() << "Typing in " << left) + u"\u2026");
+    // A click on keyrelay's window ends the pause early and is used up by it.
+    if (parts_.keys.pause(1000)) {
+      parts_.notifier.set_title(layout::kWindowTitle);
+      return false;
+    }
+  }
+  if (wait_before_typing_s_ > 0) parts_.notifier.set_title(layout::kWindowTitle);
+  return true;
 }
 
 void Form1::Command51_Click() {

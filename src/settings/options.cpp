@@ -13,6 +13,8 @@ constexpr std::array kOptions{
     choice(OptionKey::KeyDelay, "KeyDelayMs",
            {{0, "Key delay: none"}, {10, "Key delay: 10 ms"}, {30, "Key delay: 30 ms"},
             {100, "Key delay: 100 ms"}}),
+    choice(OptionKey::WaitBeforeTyping, "WaitBeforeTypingS",
+           {{0, "Wait before typing: none"}, {1, "1 s"}, {3, "3 s"}, {5, "5 s"}}),
     choice(OptionKey::Size, "SizePercent",
            {{100, "Size 100 %"}, {125, "125 %"}, {150, "150 %"}, {200, "200 %"}}),
     choice(OptionKey::Hover, "HoverMs",
@@ -26,6 +28,7 @@ constexpr std::array kOptions{
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
     toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),
     action(OptionKey::ForgetLearnedWords, "Forget learned words"),
+    toggle(OptionKey::ClipboardHotkey, "ClipboardHotkey", "Type the clipboard with Ctrl+Shift+Alt+V"),
     action(OptionKey::NotationWindow, "Keystroke notation\xE2\x80\xA6"),
 };
 

@@ -26,6 +26,8 @@ enum class OptionKey : int {
   Scan = 7,
   WordSuggestions = 8,
   ForgetLearnedWords = 9,
+  WaitBeforeTyping = 10,
+  ClipboardHotkey = 11,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

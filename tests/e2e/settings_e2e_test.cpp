@@ -175,6 +175,7 @@ using ItemLabel = std::string_view;
 namespace Item {
 constexpr ItemLabel Automatic = "Typing: Automatic", KeysOnly = "Typing: Keys only";
 constexpr ItemLabel DelayNone = "Key delay: none", Delay30 = "Key delay: 30 ms";
+constexpr ItemLabel WaitNone = "Wait before typing: none";
 constexpr ItemLabel Size100 = "Size 100 %", Size125 = "125 %", Size150 = "150 %", Size200 = "200 %";
 constexpr ItemLabel HoverOff = "Hover to press: off", Hover05 = "0.5 s";
 constexpr ItemLabel ScanOff = "Scan with one switch: off";
@@ -196,8 +197,8 @@ std::vector<bool> checks_for(std::initializer_list<ItemLabel> checked) {
   for (ItemLabel item : checked) checks[menu_index(item)] = true;
   return checks;
 }
-const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::Size100,
-                                                 Item::HoverOff, Item::ScanOff};
+const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::WaitNone,
+                                                 Item::Size100, Item::HoverOff, Item::ScanOff};
 
 std::string describe(const std::vector<bool>& checks) {
   std::string out;
@@ -338,7 +339,8 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   ASSERT_TRUE(choose(Item::Size150));
   ASSERT_TRUE(choose(Item::Literal));
   const std::vector<bool> expected = checks_for(
-      {Item::KeysOnly, Item::Delay30, Item::Size150, Item::HoverOff, Item::ScanOff, Item::Literal});
+      {Item::KeysOnly, Item::Delay30, Item::WaitNone, Item::Size150, Item::HoverOff, Item::ScanOff,
+       Item::Literal});
   EXPECT_EQ(describe(checks_shown()), describe(expected));
   EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"KeyDelayMs", L"LiteralReserved",
                                                         L"SizePercent", L"TypingMode"}));
@@ -355,8 +357,8 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
 
   ASSERT_TRUE(start());
   EXPECT_EQ(describe(checks_shown()),
-            describe(checks_for(
-                {Item::KeysOnly, Item::DelayNone, Item::Size150, Item::HoverOff, Item::ScanOff})));
+            describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::WaitNone, Item::Size150,
+                                 Item::HoverOff, Item::ScanOff})));
 }
 
 TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
@@ -399,8 +401,8 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   ASSERT_TRUE(start());
   EXPECT_TRUE(topmost(app().form()));
   EXPECT_EQ(describe(checks_shown()), describe(checks_for({Item::Automatic, Item::DelayNone,
-                                                           Item::Size100, Item::HoverOff,
-                                                           Item::ScanOff,
+                                                           Item::WaitNone, Item::Size100,
+                                                           Item::HoverOff, Item::ScanOff,
                                                            Item::AlwaysOnTop})));
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
   EXPECT_TRUE(wait_until([&] { return !topmost(app().form()); }));

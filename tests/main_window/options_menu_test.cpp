@@ -80,14 +80,16 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
   const std::vector<std::string> expected{
       "Typing: Automatic", "Typing: Characters only", "Typing: Keys only", "-",
       "Key delay: none", "Key delay: 10 ms", "Key delay: 30 ms", "Key delay: 100 ms", "-",
+      "Wait before typing: none", "1 s", "3 s", "5 s", "-",
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
       "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
       "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
-      "Forget learned words", "Keystroke notation\xE2\x80\xA6"};
+      "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
+      "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
-  // The five groups, up to "Always on top", are radio groups.
-  std::vector<std::string> groups(expected.begin(), expected.begin() + 26);
+  // The groups up to "Always on top" are radio groups.
+  std::vector<std::string> groups(expected.begin(), expected.begin() + 31);
   std::erase(groups, "-");
   EXPECT_EQ(radio, groups);
 }
@@ -125,22 +127,24 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
   };
   const Case cases[] = {
       {Settings{},
-       {"Typing: Automatic", "Key delay: none", "Size 100 %", "Hover to press: off",
-        "Scan with one switch: off"}},
+       {"Typing: Automatic", "Key delay: none", "Wait before typing: none", "Size 100 %",
+        "Hover to press: off", "Scan with one switch: off"}},
       {Settings{}
            .with(OptionKey::TypingMode, 2)
            .with(OptionKey::KeyDelay, 100)
            .with(OptionKey::Size, 200)
            .with(OptionKey::Hover, 2000)
+           .with(OptionKey::WaitBeforeTyping, 5)
            .with(OptionKey::AlwaysOnTop, 1)
-           .with(OptionKey::LiteralReserved, 1),
-       {"Typing: Keys only", "Key delay: 100 ms", "200 %", "2 s", "Scan with one switch: off",
-        "Always on top",
-        "Type + ^ % ~ ( ) { } [ ] as themselves"}},
+           .with(OptionKey::LiteralReserved, 1)
+           .with(OptionKey::ClipboardHotkey, 1),
+       {"Typing: Keys only", "Key delay: 100 ms", "5 s", "200 %", "2 s",
+        "Scan with one switch: off", "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
+        "Type the clipboard with Ctrl+Shift+Alt+V"}},
       {Settings{}.with(OptionKey::TypingMode, 1).with(OptionKey::KeyDelay, 30).with(OptionKey::Size, 125)
            .with(OptionKey::Scan, 3000).with(OptionKey::LiteralReserved, 1),
-       {"Typing: Characters only", "Key delay: 30 ms", "125 %", "Hover to press: off", "3 s",
-        "Type + ^ % ~ ( ) { } [ ] as themselves"}},
+       {"Typing: Characters only", "Key delay: 30 ms", "Wait before typing: none", "125 %",
+        "Hover to press: off", "3 s", "Type + ^ % ~ ( ) { } [ ] as themselves"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> checked;

@@ -85,7 +85,8 @@ TEST_F(WindowMenuTest, TheItemsFollowTheSystemsOwnWithTheStoredChoicesChecked) {
     }
   }
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Keys only", "Key delay: none",
-                                                        "150 %", "Hover to press: off",
+                                                        "Wait before typing: none", "150 %",
+                                                        "Hover to press: off",
                                                         "Scan with one switch: off",
                                                         "Always on top"}));
   EXPECT_TRUE(GetWindowLongW(main_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -105,7 +106,8 @@ TEST_F(WindowMenuTest, AChoiceArrivesAsTheSystemsCommandAndMovesTheCheck) {
   SendMessageW(main_.hwnd(), WM_SYSCOMMAND, id_of("Key delay: 100 ms") | 0x2, 0);
   SendMessageW(main_.hwnd(), WM_SYSCOMMAND, id_of("Type + ^ % ~ ( ) { } [ ] as themselves"), 0);
   EXPECT_EQ(checked_labels(), (std::vector<std::string>{"Typing: Automatic", "Key delay: 100 ms",
-                                                        "Size 100 %", "Hover to press: off",
+                                                        "Wait before typing: none", "Size 100 %",
+                                                        "Hover to press: off",
                                                         "Scan with one switch: off",
                                                         "Type + ^ % ~ ( ) { } [ ] as themselves"}));
   EXPECT_EQ(main_.form().send_options().key_delay_ms, 100);

@@ -485,6 +485,9 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // The system keeps the low four bits of the command for itself.
       if (on_menu_command && on_menu_command(static_cast<int>(wparam & 0xFFF0))) return 0;
       return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case WM_HOTKEY:
+      if (on_hotkey) on_hotkey(static_cast<int>(wparam));
+      return 0;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,

@@ -94,6 +94,8 @@ class Form1Window {
   // Commands of the window menu that are not the system's own (win32/window_menu); returns
   // true when it carried the command out.
   std::function<bool(int command)> on_menu_command;
+  // A hotkey registered for this window was pressed (WM_HOTKEY), with its number.
+  std::function<void(int id)> on_hotkey;
 
   // When set, closing the window ends the thread's message loop (the program's behaviour);
   // tests that create several windows turn it off.

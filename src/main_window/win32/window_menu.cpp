@@ -44,7 +44,7 @@ std::optional<platform::win32::Win32Error> add_items(HMENU menu, std::span<const
 }  // namespace
 
 WindowMenu::WindowMenu(Form1Window& window, settings::SettingsStore& store)
-    : window_(window), options_(store, *this) {
+    : window_(window), hotkey_(window), options_(store, *this) {
   HMENU menu = GetSystemMenu(window_.hwnd(), FALSE);
   if (menu == nullptr) {
     show_problem(to_text("keyrelay's window has no window menu, so its options cannot be changed "
@@ -86,6 +86,11 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
       return {};
     case OptionKey::NotationWindow:
       return show_notation(now);
+    case OptionKey::WaitBeforeTyping:
+      window_.form().set_wait_before_typing(now[key]);
+      return {};
+    case OptionKey::ClipboardHotkey:
+      return hotkey_.set(now[key] != 0);
     case OptionKey::WordSuggestions:
       return window_.set_word_suggestions(now[key] != 0);
     case OptionKey::ForgetLearnedWords:

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main_window/options_menu.h"
+#include "main_window/win32/clipboard_hotkey.h"
 #include "main_window/win32/notation_window.h"
 #include "settings/settings.h"
 
@@ -37,6 +38,7 @@ class WindowMenu : public OptionEffects {
   Text show_notation(const settings::Settings& now);
 
   Form1Window& window_;
+  ClipboardHotkey hotkey_;  // before options_, which puts the stored settings into effect
   OptionsMenu options_;
   NotationWindow notation_;
 };

@@ -1,0 +1,146 @@
+// Two ways into the send besides a plain click on Send: the wait before typing, counted down in
+// the title bar, and the clipboard hotkey's typing of the clipboard into the window in front.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/form1_fixture.h"
+
+namespace keyrelay::testing {
+namespace {
+
+struct Scene : ::testing::Test, Form1Fixture {
+  Scene() {
+    own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
+    target = desktop.create({.title = u"Notepad"});
+    desktop.create({.class_name = u"Edit"}, target);
+    other = desktop.create({.title = u"Other"});
+    desktop.set_foreground_window(own);
+  }
+  std::string message() const {
+    return notifier.messages.empty() ? std::string() : to_utf8(notifier.messages.back());
+  }
+  // The events a send of `notation` types, on a scene of its own.
+  static std::vector<delivery::KeyEvent> events_of(const Text& notation) {
+    Scene other_scene;
+    other_scene.Text1.set_text(notation);
+    other_scene.txtHwnd.set_text(decimal(other_scene.target));
+    other_scene.form.cmdSendKeys_Click();
+    return other_scene.keys.accepted;
+  }
+  void TestBody() override {}
+
+  WindowHandle own = 0, target = 0, other = 0;
+};
+
+TEST_F(Scene, SendCountsDownInTheTitleThenTypes) {
+  form.set_wait_before_typing(3);
+  Text1.set_text(u"hi");
+  txtHwnd.set_text(decimal(target));
+  keys.on_wait = [this](int waited_ms) {
+    // Nothing may be raised or typed before the countdown ends.
+    if (waited_ms < 3000) {
+      EXPECT_EQ(desktop.count("bring_to_top"), 0);
+      EXPECT_TRUE(keys.accepted.empty());
+    }
+  };
+  form.cmdSendKeys_Click();
+  EXPECT_EQ(keys.pauses, (std::vector<int>{1000, 1000, 1000}));
+  EXPECT_EQ(notifier.titles,
+            (std::vector<Text>{u"Typing in 3\u2026", u"Typing in 2\u2026", u"Typing in 1\u2026",
+                               u"Form1"}));
+  EXPECT_EQ(desktop.foreground_window(), target);
+  EXPECT_EQ(keys.accepted, events_of(u"hi"));
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+}
+
+TEST_F(Scene, AClickOnKeyrelayDuringTheCountdownCancelsTheSend) {
+  form.set_wait_before_typing(5);
+  Text1.set_text(u"hi");
+  txtHwnd.set_text(decimal(target));
+  keys.click_at_ms = 2000;
+  form.cmdSendKeys_Click();
+  EXPECT_EQ(keys.pauses.size(), 2u);
+  EXPECT_EQ(notifier.titles.back(), u"Form1");
+  EXPECT_EQ(desktop.count("bring_to_top"), 0);
+  EXPECT_TRUE(keys.accepted.empty());
+  EXPECT_EQ(Text1.text(), u"hi");
+}
+
+TEST_F(Scene, WithoutAWaitSendTypesAtOnceAndLeavesTheTitle) {
+  Text1.set_text(u"hi");
+  txtHwnd.set_text(decimal(target));
+  form.cmdSendKeys_Click();
+  EXPECT_TRUE(keys.pauses.empty());
+  EXPECT_TRUE(notifier.titles.empty());
+  EXPECT_FALSE(keys.accepted.empty());
+}
+
+TEST_F(Scene, TheHotkeyTypesTheClipboardAsItStandsIntoTheWindowInFront) {
+  clipboard.content = u"a+b {x}\r\n%~\t";
+  Text1.set_text(u"composed");
+  txtHwnd.set_text(decimal(other));
+  desktop.set_foreground_window(target);
+  form.set_send_options({delivery::TypingMode::CharactersOnly, 10});
+  form.TypeClipboard();
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  EXPECT_EQ(desktop.foreground_window(), target);
+  Scene expected;
+  expected.form.set_send_options({delivery::TypingMode::CharactersOnly, 10});
+  expected.Text1.set_text(u"a{+}b {{}x{}}~{%}{~}{TAB}");
+  expected.txtHwnd.set_text(decimal(expected.target));
+  expected.form.cmdSendKeys_Click();
+  EXPECT_EQ(keys.accepted, expected.keys.accepted);
+  EXPECT_EQ(keys.pauses, expected.keys.pauses);  // the key delay
+  EXPECT_EQ(Text1.text(), u"composed");
+  EXPECT_EQ(txtHwnd.text(), decimal(other));
+}
+
+struct Refusal {
+  const char* name;
+  void (*set_up)(Scene& scene);
+  std::string says;
+};
+
+class HotkeyRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(HotkeyRefuses, WithAMessageAndTypesNothing) {
+  Scene scene;
+  scene.clipboard.content = u"secret";
+  scene.desktop.set_foreground_window(scene.target);
+  GetParam().set_up(scene);
+  scene.form.TypeClipboard();
+  EXPECT_TRUE(scene.keys.accepted.empty());
+  EXPECT_NE(scene.message().find(GetParam().says), std::string::npos) << scene.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HotkeyRefuses,
+    ::testing::Values(
+        Refusal{"KeyrelayInFront", [](Scene& s) { s.desktop.set_foreground_window(s.own); },
+                "keyrelay's own window is in front"},
+        Refusal{"EmptyClipboard", [](Scene& s) { s.clipboard.content.reset(); },
+                "The clipboard is empty"},
+        Refusal{"NoTextOnTheClipboard",
+                [](Scene& s) {
+                  s.clipboard.read = {{delivery::ClipboardContent::Status::NotText, {}, {}}};
+                },
+                "holds no text"},
+        Refusal{"HungWindow", [](Scene& s) { s.desktop.window(s.target).hung = true; },
+                "does not respond"},
+        Refusal{"HiddenWindow", [](Scene& s) { s.desktop.window(s.target).visible = false; },
+                "is hidden"},
+        Refusal{"ElevatedWindow",
+                [](Scene& s) { s.desktop.window(s.target).integrity = SimDesktop::kHighLevel; },
+                "higher integrity level"},
+        Refusal{"WaitingForItsDialog",
+                [](Scene& s) {
+                  s.desktop.window(s.target).enabled = false;
+                  s.desktop.create({.title = u"Save changes?", .owner = s.target});
+                },
+                "waiting for its dialog"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace keyrelay::testing
