@@ -35,8 +35,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   kr::platform::win32::Win32Error failure(L"Creating the main window", 0);
-  auto window = kr::main_window::win32::Form1Window::create(instance, {*windows, *keys, *clipboard},
-                                                            &failure);
+  kr::settings::win32::RegistryStore settings;
+  // With the row of word suggestions stored on, the window is made with room for it.
+  const bool word_suggestions =
+      kr::settings::read_settings(settings)[kr::settings::OptionKey::WordSuggestions] != 0;
+  auto window = kr::main_window::win32::Form1Window::create(
+      instance, {*windows, *keys, *clipboard, word_suggestions}, &failure);
   if (!window) {
     const std::wstring problem = L"The main window could not be created. " + failure.message() + L".";
     MessageBoxW(nullptr, problem.c_str(), L"keyrelay", MB_OK | MB_ICONERROR);
@@ -45,7 +49,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   kr::pressing::win32::PressingWin32 pressing(window->hwnd(), kr::main_window::press_targets());
   window->press_modes = &pressing;
   window->word_store = &words;
-  kr::settings::win32::RegistryStore settings;
   // Before the window shows, so it opens at its stored size and place in the Z order.
   kr::main_window::win32::WindowMenu menu(*window, settings);
   window->show(show_command);

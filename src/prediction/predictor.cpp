@@ -60,6 +60,11 @@ std::vector<Token> tokens_of(std::string_view text) {
     while (end < text.size() && !is_space(static_cast<unsigned char>(text[end]))) ++end;
     std::string_view run = text.substr(at, end - at);
     at = end;
+    // A key name of the keystroke notation ("{ENTER}", "{TAB 2}") is not a word of the text.
+    if (run.find_first_of("{}") != std::string_view::npos) {
+      joined = false;
+      continue;
+    }
     // Punctuation around a word is not part of it and parts it from its neighbours.
     std::size_t first = 0;
     while (first < run.size() && (is_boundary(static_cast<unsigned char>(run[first])) ||

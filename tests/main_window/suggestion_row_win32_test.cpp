@@ -15,6 +15,8 @@
 namespace keyrelay::main_window::win32 {
 namespace {
 
+using keyrelay::testing::centre_of;
+using keyrelay::testing::move_pointer_to;
 using keyrelay::testing::rect_in_parent;
 using keyrelay::testing::text_of;
 using keyrelay::testing::wait_until;
@@ -124,6 +126,20 @@ TEST_F(SuggestionRowTest, ClickingAWordPutsItInWithASpaceAndACommaTakesTheSpace)
   ASSERT_TRUE(wait_until([&] { return caption(0).empty(); }));
   main_.click_button("Suggestion1");
   EXPECT_EQ(text_of(main_.control("Text1")), L"The, zxzx");
+}
+
+TEST_F(SuggestionRowTest, ARestOnAWordPressesItAsAClickWould) {
+  ASSERT_EQ(to_utf8(main_.window().set_word_suggestions(true)), "");
+  ASSERT_TRUE(row_filled());
+  const std::wstring first = caption(0);
+  main_.window().set_hover_ms(500);
+  move_pointer_to(centre_of(main_.control("Suggestion1")));
+  EXPECT_TRUE(wait_until([&] {
+    main_.pump(50);
+    return text_of(main_.control("Text1")) == first + L" ";
+  }, 5000)) << "the rest on the word pressed nothing";
+  main_.window().set_hover_ms(0);
+  move_pointer_to({GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5});
 }
 
 }  // namespace

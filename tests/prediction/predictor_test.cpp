@@ -132,6 +132,7 @@ TEST(PredictorTest, LearnsWhatWasSentAndLeavesOutWhatMustNotBe) {
       {"a digit in the word", "we like zorbl4t a lot", "zor", false, "zorbl4t"},
       {"a digit at its end", "we like zorblat9 a lot", "zor", false, "zorblat"},
       {"a word of one letter", "we like x a lot", "x", false, "x"},
+      {"a key name of the notation", "we like {ZORBLAT} a lot", "zor", false, "ZORBLAT"},
       {"forty letters", sent_forty, "qqq", true, forty},
       {"more than forty", sent_forty_one, "qqq", false, forty_one},
   };

@@ -197,7 +197,8 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   constexpr DWORD style = WS_OVERLAPPEDWINDOW;
   constexpr DWORD ex_style = WS_EX_CONTROLPARENT;
   const int dpi = system_dpi();
-  const RECT frame = window_rect_for_client(dpi, 100, style, ex_style);
+  window->row_room_ = services.word_suggestions;
+  const RECT frame = window_rect_for_client(dpi, 100, style, ex_style, window->row_room_);
   const std::wstring title = to_wide(layout::kWindowTitle);
   HWND hwnd = CreateWindowExW(ex_style, kClassName, title.c_str(), style, CW_USEDEFAULT,
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -210,7 +211,7 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   // under Wine moving 59 controls afterwards costs a twentieth of the start-up.
   const int actual = window_dpi(hwnd);
   if (actual != dpi) {
-    const RECT scaled = window_rect_for_client(actual, 100, style, ex_style);
+    const RECT scaled = window_rect_for_client(actual, 100, style, ex_style, window->row_room_);
     SetWindowPos(hwnd, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -258,7 +259,7 @@ std::optional<Win32Error> Form1Window::create_controls() {
   for (const layout::ControlSpec& entry : layout::controls()) {
     const ControlClass kind = control_class(entry);
     const std::wstring caption = to_wide(entry.caption);
-    const RECT place = placement(entry, dpi_);
+    const RECT place = placement(entry, dpi_, row_room_);
     HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style,
                                    place.left, place.top, place.right - place.left,
                                    place.bottom - place.top, hwnd_,
@@ -295,7 +296,7 @@ void Form1Window::apply_dpi(int monitor_dpi) {
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
   for (const layout::ControlSpec& entry : layout::controls()) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const RECT place = placement(entry, dpi, suggestion_row_ != nullptr);
+    const RECT place = placement(entry, dpi, row_room_);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry, place)), FALSE);
     const int w = place.right - place.left;
     const int h = place.bottom - place.top;
@@ -319,14 +320,45 @@ void Form1Window::set_size_percent(int percent) {
 
 Text Form1Window::set_word_suggestions(bool on) {
   if (on == (suggestion_row_ != nullptr)) return {};
+  if (on && word_store == nullptr) {
+    make_room_for_row(false);
+    return u"keyrelay has nowhere to keep learned words";
+  }
   if (on) {
-    if (word_store == nullptr) return u"keyrelay has nowhere to keep learned words";
     suggestion_row_ = std::make_unique<SuggestionRowWin32>(hwnd_, *form_, *word_store);
   } else {
     suggestion_row_.reset();
   }
-  fit_to_layout();
+  make_room_for_row(on);
+  if (suggestion_row_ != nullptr) {
+    suggestion_row_->place(layout::scaled_dpi(dpi_, size_percent_), message_font_.get());
+  }
   return {};
+}
+
+void Form1Window::make_room_for_row(bool on) {
+  if (on == row_room_) return;
+  row_room_ = on;
+  // Only places change: the controls below the row move and the window grows or shrinks. The
+  // fonts stay as they are.
+  resize_frame();
+  const int dpi = layout::scaled_dpi(dpi_, size_percent_);
+  HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
+  for (const layout::ControlSpec& entry : layout::controls()) {
+    if (entry.top < layout::kSuggestionRowTop) continue;
+    const RECT place = placement(entry, dpi, on);
+    HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
+    const int w = place.right - place.left;
+    const int h = place.bottom - place.top;
+    if (positions != nullptr) {
+      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (positions != nullptr) EndDeferWindowPos(positions);
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 Text Form1Window::forget_learned_words() {
@@ -335,10 +367,15 @@ Text Form1Window::forget_learned_words() {
 }
 
 void Form1Window::fit_to_layout() {
+  resize_frame();
+  apply_dpi(dpi_);
+}
+
+void Form1Window::resize_frame() {
   const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
   const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
   const RECT frame =
-      window_rect_for_client(dpi_, size_percent_, style, ex_style, suggestion_row_ != nullptr);
+      window_rect_for_client(dpi_, size_percent_, style, ex_style, row_room_);
   RECT now{};
   GetWindowRect(hwnd_, &now);
   ScreenRect place{now.left, now.top, now.left + frame.right - frame.left,
@@ -351,7 +388,6 @@ void Form1Window::fit_to_layout() {
   }
   SetWindowPos(hwnd_, nullptr, place.left, place.top, place.width(), place.height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
-  apply_dpi(dpi_);
 }
 
 void Form1Window::press(const layout::ControlSpec& entry) {
@@ -462,8 +498,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
       const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
       const auto ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
-      const RECT needed = window_rect_for_client(dpi_, size_percent_, style, ex_style,
-                                                 suggestion_row_ != nullptr);
+      const RECT needed = window_rect_for_client(dpi_, size_percent_, style, ex_style, row_room_);
       limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, needed.right - needed.left);
       limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, needed.bottom - needed.top);
       return 0;

@@ -30,6 +30,9 @@ struct Form1Services {
   WindowSystem& windows;
   KeySink& keys;
   Clipboard& clipboard;
+  // The stored options have the row of word suggestions on: the controls are made in their
+  // places below it, which under Wine costs far less than moving them there afterwards.
+  bool word_suggestions = false;
 };
 
 // The faces of the layout's two fonts. Tests name faces that are missing, or wider than the
@@ -72,6 +75,8 @@ class Form1Window {
   // and everything below them move down (win32/suggestion_row_win32). Empty when done.
   Text set_word_suggestions(bool on);
   bool word_suggestions() const { return suggestion_row_ != nullptr; }
+  // Moves the controls below the row to where they stand with it `on`, and sizes the window.
+  void make_room_for_row(bool on);
   // Asks the user, and on Yes forgets every learned word. Empty when done or not asked for.
   Text forget_learned_words();
   // Resting the pointer on a button for `period_ms` presses it; 0 turns this off. Carried out,
@@ -108,8 +113,11 @@ class Form1Window {
   // The failed call, if a control could not be made.
   std::optional<platform::win32::Win32Error> create_controls();
   void apply_dpi(int dpi);
-  // Sizes the window to the layout at the current size, DPI and row, on the monitor.
+  // Sizes the window to the layout at the current size, DPI and row, on the monitor, and lays
+  // the controls out anew.
   void fit_to_layout();
+  // The same for the window's frame alone.
+  void resize_frame();
   // The control's font at its place: the one the layout names, or a smaller one where the
   // caption would not fit in it.
   HFONT font_for(const layout::ControlSpec& entry, const RECT& place);
@@ -139,6 +147,7 @@ class Form1Window {
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
   std::unique_ptr<SuggestionRowWin32> suggestion_row_;
+  bool row_room_ = false;  // the layout leaves the row's room above the keys
 };
 
 // The program's message loop; returns the exit code of WM_QUIT.

@@ -14,6 +14,8 @@ using platform::win32::to_wide;
 constexpr UINT_PTR kSubclassId = 0x5752;  // "WR"
 // What the reading thread posts to the form when it is done; the lparam owns the result.
 constexpr UINT kReadMessage = WM_APP + 0x52;
+// Posted to the form when the row is made, so that the reading waits for the window.
+constexpr UINT kStartMessage = WM_APP + 0x53;
 
 }  // namespace
 
@@ -35,6 +37,12 @@ SuggestionRowWin32::SuggestionRowWin32(HWND form, Form1& form1, prediction::Word
   SetWindowSubclass(form_, &SuggestionRowWin32::form_proc, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));
   form1_.set_word_suggestions(&suggestions_);
+  // The reading starts once the window has come up and waits for input (see form_proc).
+  PostMessageW(form_, kStartMessage, 0, 0);
+}
+
+void SuggestionRowWin32::start_reading() {
+  if (reader_.joinable() || suggestions_.ready()) return;
   // Read away from the window: the program's dictionary and the learned words' file.
   reader_ = std::thread([form = form_, store = &store_] {
     auto loaded = std::make_unique<Loaded>();
@@ -87,6 +95,7 @@ void SuggestionRowWin32::take(std::unique_ptr<Loaded> loaded) {
 }
 
 Text SuggestionRowWin32::forget() {
+  start_reading();
   if (reader_.joinable()) reader_.join();
   // The words read may still wait in the queue: take them first, then forget them.
   MSG message;
@@ -101,6 +110,10 @@ LRESULT CALLBACK SuggestionRowWin32::form_proc(HWND form, UINT message, WPARAM w
   if (message == kReadMessage) {
     reinterpret_cast<SuggestionRowWin32*>(self)->take(
         std::unique_ptr<Loaded>(reinterpret_cast<Loaded*>(lparam)));
+    return 0;
+  }
+  if (message == kStartMessage) {
+    reinterpret_cast<SuggestionRowWin32*>(self)->start_reading();
     return 0;
   }
   return DefSubclassProc(form, message, wparam, lparam);

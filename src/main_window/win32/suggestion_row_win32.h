@@ -38,6 +38,7 @@ class SuggestionRowWin32 : public SuggestionRowView {
   struct Loaded;
   static LRESULT CALLBACK form_proc(HWND form, UINT message, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR, DWORD_PTR self);
+  void start_reading();
   void take(std::unique_ptr<Loaded> loaded);
 
   HWND form_;
