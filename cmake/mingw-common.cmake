@@ -17,3 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # add_test() runs Windows test binaries through this; it finds the private display and prefix
 # from the environment each test is given.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-exec)
+# RelWithDebInfo with line tables only (-g1): enough for a backtrace's functions and lines, and
+# it compiles in about two thirds of the time full debug information takes. The program is
+# shipped stripped either way, and the code generated is the same.
+# (CMake adds its own "-O2 -g" after an _INIT value, so the cache entries are set here.)
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+    "Flags used by the CXX compiler during RELWITHDEBINFO builds.")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+    "Flags used by the C compiler during RELWITHDEBINFO builds.")

@@ -77,6 +77,8 @@ table_row() {
       goal="<= $goal"
     fi
   fi
+  # A whole number reads as one: "172 steps", not "172.000 steps".
+  value=${value%.000} base=${base%.000}
   echo "| $what | $value $unit | $baseline | $base $unit | $ratio | $goal | $met |"
 }
 

@@ -42,23 +42,13 @@ SIZE padding(const TEXTMETRICW& metrics) {
 
 bool CopyNoticeWindow::create() {
   if (window_) return true;
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  if (!GetClassInfoExW(instance, kClassName, &window_class)) {
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = &CopyNoticeWindow::window_proc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kClassName;
-    if (RegisterClassExW(&window_class) == 0) return false;
-  }
+  if (!platform::win32::register_own_class(kClassName, &CopyNoticeWindow::window_proc)) return false;
   // A child of the form, above the controls it lies over: it moves and goes with the form, is
   // never a window of its own in a window list, and takes no focus, since nothing gives it one.
   // (A top-level popup would do on Windows; under Wine without a window manager the first
   // showing of one stays under the form on the display.)
   window_.reset(CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, owner_,
-                                nullptr, instance, this));
+                                nullptr, GetModuleHandleW(nullptr), this));
   return static_cast<bool>(window_);
 }
 

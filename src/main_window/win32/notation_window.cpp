@@ -47,18 +47,11 @@ std::optional<Win32Error> NotationWindow::show(HWND owner, HFONT font, int dpi) 
     SetFocus(text_);
     return std::nullopt;
   }
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  if (!GetClassInfoExW(instance, kClassName, &window_class)) {
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = &NotationWindow::window_proc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kClassName;
-    if (RegisterClassExW(&window_class) == 0) return Win32Error::last(L"RegisterClassExW");
+  if (!platform::win32::register_own_class(kClassName, &NotationWindow::window_proc,
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
+    return Win32Error::last(L"RegisterClassExW");
   }
+  HINSTANCE instance = GetModuleHandleW(nullptr);
 
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
   RECT frame{0, 0, MulDiv(kClientWidth, dpi, 96), MulDiv(kClientHeight, dpi, 96)};
