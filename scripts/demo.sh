@@ -3,7 +3,8 @@
 # keyrelay start side by side; a driver clicks "Refresh List", Notepad's entry, SHIFT H I
 # SPACE BAR and "Send to Window with Listed Handle", as a person would, and prints what Notepad
 # received. Screenshots before and after the send, and of keyrelay's window, land in the build
-# folder; last keyrelay's window with its keys at 200 %, for the README.
+# folder; then keyrelay's window with its keys at 200 %, and last scanning with one switch, the
+# frame on a row and on a key, for the README.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"

@@ -293,7 +293,8 @@ bool ScanWin32::take(const MSG& message) {
   if (root != form_ || pressing_ || in_menu_) return false;
   if ((key_down && !repeat) || click) {
     // The click that brought the window to the front only starts the scan from the top.
-    if (click && activated_by_click_) {
+    constexpr ScanPress::Millis kActivatingClickMs = 500;
+    if (click && activated_by_click_ && now_ms() - activated_at_ < kActivatingClickMs) {
       activated_by_click_ = false;
     } else {
       PostMessageW(form_, switch_message(), 0, 0);
@@ -332,6 +333,7 @@ LRESULT CALLBACK ScanWin32::form_proc(HWND form, UINT message, WPARAM wparam, LP
   const LRESULT result = DefSubclassProc(form, message, wparam, lparam);
   if (message == WM_ACTIVATE && self->scan_.on() && LOWORD(wparam) != WA_INACTIVE) {
     self->activated_by_click_ = LOWORD(wparam) == WA_CLICKACTIVE;
+    self->activated_at_ = now_ms();
     self->scan_.start_over(now_ms());
     self->refresh_groups();
     self->draw();

@@ -53,6 +53,7 @@ class ScanWin32 {
   HHOOK hook_ = nullptr;
   bool pressing_ = false;
   bool activated_by_click_ = false;
+  ScanPress::Millis activated_at_ = 0;
   bool in_menu_ = false;
   std::vector<RECT> drawn_;
   int drawn_width_ = 0;
