@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "keyrelay_app.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"
 
@@ -23,37 +24,10 @@ namespace {
 using keyrelay::testing::TargetEvent;
 using keyrelay::testing::TargetProcess;
 
-constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
 constexpr wchar_t kValue[] = L"ClipboardHotkey";
 constexpr WORD kBaselineKey = 'B';
 constexpr UINT kNoRepeat = 0x4000;  // MOD_NOREPEAT
 constexpr wchar_t kText[] = L"x";
-
-std::wstring keyrelay_exe() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring dir = path;
-  dir = dir.substr(0, dir.find_last_of(L"\\/"));  // .../bench
-  dir = dir.substr(0, dir.find_last_of(L"\\/"));  // the build folder
-  return dir + L"\\keyrelay.exe";
-}
-
-std::optional<DWORD> stored_option() {
-  DWORD value = 0, size = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, kValue, RRF_RT_REG_DWORD, nullptr, &value,
-                   &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-void store_option(std::optional<DWORD> value) {
-  if (!value) {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kValue);
-    return;
-  }
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kValue, REG_DWORD, &*value, sizeof(DWORD));
-}
 
 bool put_on_clipboard(const std::wstring& text) {
   if (!OpenClipboard(nullptr)) return false;
@@ -172,26 +146,8 @@ struct Keyrelay {
   }
 };
 
-struct Search {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK find_form(HWND hwnd, LPARAM lparam) {
-  auto* search = reinterpret_cast<Search*>(lparam);
-  DWORD process = 0;
-  GetWindowThreadProcessId(hwnd, &process);
-  wchar_t title[16]{};
-  GetWindowTextW(hwnd, title, 16);
-  if (process == search->process && IsWindowVisible(hwnd) && lstrcmpW(title, L"Form1") == 0) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 bool start_keyrelay(Keyrelay& app) {
-  const std::wstring exe = keyrelay_exe();
+  const std::wstring exe = keyrelay::bench::keyrelay_exe();
   std::wstring command = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -199,13 +155,11 @@ bool start_keyrelay(Keyrelay& app) {
                       &startup, &app.process)) {
     return false;
   }
-  Search search{app.process.dwProcessId, nullptr};
   const DWORD begin = GetTickCount();
-  while (search.found == nullptr && GetTickCount() - begin < 30000) {
-    EnumWindows(find_form, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) Sleep(10);
+  while ((app.form = keyrelay::bench::form_of(app.process.dwProcessId)) == nullptr &&
+         GetTickCount() - begin < 30000) {
+    Sleep(10);
   }
-  app.form = search.found;
   return app.form != nullptr && WaitForInputIdle(app.process.hProcess, 10000) == 0;
 }
 
@@ -220,11 +174,11 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "hotkey_first_key_bench: %s\n", problem.c_str());
     return 1;
   }
-  const std::optional<DWORD> before = stored_option();
-  store_option(1);
+  const std::optional<DWORD> before = keyrelay::bench::stored_option(kValue);
+  keyrelay::bench::store_option(kValue, 1);
   Keyrelay app;
   const bool started = start_keyrelay(app);
-  store_option(before);
+  keyrelay::bench::store_option(kValue, before);
   if (!started) {
     std::fprintf(stderr, "hotkey_first_key_bench: keyrelay's window did not come up\n");
     return 1;
