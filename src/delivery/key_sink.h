@@ -49,8 +49,13 @@ class KeySink {
   virtual void wait(int milliseconds) = 0;
 
   // The same, while a window is coming to the front: may end early, the moment the foreground
-  // window or the keyboard focus changes, so the caller can look again at once.
-  virtual void wait_for_window_change(int milliseconds) { wait(milliseconds); }
+  // window or the keyboard focus changes (in any program), so the caller can look again at
+  // once. Returns the milliseconds that really passed: a caller that waits up to a limit must
+  // count those, since on a busy desktop the wait may end early many times over.
+  virtual int wait_for_window_change(int milliseconds) {
+    wait(milliseconds);
+    return milliseconds;
+  }
 
   // The same, but ends early, returning true, when the user clicks one of keyrelay's own
   // windows: the click asks the send to stop and is used up by that.

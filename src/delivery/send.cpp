@@ -370,13 +370,13 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
 
   services.target.hwnd = handle;
   window_access::raise(services.target, services.windows);
-  for (int waited = 0; !in_front(handle, services.windows); waited += kForegroundPollMs) {
+  for (int waited = 0; !in_front(handle, services.windows);
+       waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
     if (waited >= kForegroundWaitMs) {
       return refused(Message() << "The window " << target_name
                                << " did not come to the front, so nothing was typed. Bring it "
                                   "to the front once yourself, then send again.");
     }
-    services.keys.wait_for_window_change(kForegroundPollMs);
   }
   // The foreground can change a moment before the target's thread has taken the focus and
   // caught up with its activation; keys sent in between can reach it with a modifier already
@@ -387,8 +387,7 @@ SendResult send_text(TextView handle_text, TextView text, const SendServices& se
   services.windows.responds(handle);
   bool waited_for_focus = false;
   for (int waited = 0; !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
-       waited += kForegroundPollMs) {
-    services.keys.wait_for_window_change(kForegroundPollMs);
+       waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
     waited_for_focus = true;
   }
   if (waited_for_focus) services.windows.responds(handle);

@@ -156,6 +156,39 @@ TEST_F(SendTest, TypesOnceTheTargetsThreadHasTakenTheFocusOrAfterTheSameWait) {
   }
 }
 
+// Other programs' windows may keep changing while the target comes to the front, and each
+// change ends a wait early: the limit is on the time that passed, not on the number of looks.
+TEST_F(SendTest, WindowChangesElsewhereDoNotShortenTheWaitForTheTarget) {
+  keys.window_change_every_ms = 1;
+  struct Case {
+    const char* what;
+    bool focus;  // the focus comes late, not the front
+  };
+  for (const Case& c : {Case{"front", false}, Case{"focus", true}}) {
+    SCOPED_TRACE(c.what);
+    keys.accepted.clear();
+    keys.waited_ms = 0;
+    desktop.set_foreground_window(0);
+    desktop.window(target).refuses_activation = !c.focus;
+    desktop.window(target).focus_late = c.focus;
+    keys.on_wait = [&](int waited) {
+      if (waited < 600) {
+        EXPECT_TRUE(keys.accepted.empty()) << "typed before the target was ready";
+        return;
+      }
+      if (c.focus) {
+        desktop.window(target).focus_late = false;
+      } else {
+        desktop.set_foreground_window(target);
+      }
+    };
+    send(decimal(target), u"x");
+    EXPECT_TRUE(notifier.messages.empty()) << message();
+    EXPECT_EQ(keys.waited_ms, 600);
+    EXPECT_EQ(keys.accepted.size(), 2u);
+  }
+}
+
 struct Refusal {
   const char* name;
   std::function<void(SendTest&, Text& handle_box, Text& text)> arrange;

@@ -44,6 +44,7 @@ LearnedWords sample() {
   words.add_word("don't", 2);
   words.add_pair("the", "zorblat", 2);
   words.add_pair("zorblat", "is");
+  words.add_pair(LearnedWords::kSentenceStart, "zorblat");
   words.tick();
   return words;
 }
@@ -54,7 +55,8 @@ TEST(LearnedWordsTest, TheStoresTextReadsBackAsWhatWasLearned) {
   std::string why;
   const std::optional<LearnedWords> back = LearnedWords::parse(text, why);
   ASSERT_TRUE(back.has_value()) << why;
-  EXPECT_EQ(back->entries(), 5u);
+  EXPECT_EQ(back->entries(), 6u);
+  ASSERT_NE(back->followers(LearnedWords::kSentenceStart), nullptr);
   ASSERT_NE(back->find("zorblax"), nullptr);
   EXPECT_EQ(back->find("zorblax")->word, "Zorblax");
   EXPECT_EQ(back->find("zorblat")->count, 3u);
@@ -125,7 +127,7 @@ TEST(WordStoreTest, AMissingStoreIsAnEmptyStartAndAWholeOneIsRead) {
 
   store.next_read = {WordStore::Read::Outcome::Read, sample().serialize(), {}};
   LoadedWords read = prediction::load_words(store);
-  EXPECT_EQ(read.words.entries(), 5u);
+  EXPECT_EQ(read.words.entries(), 6u);
   EXPECT_TRUE(read.message.empty());
   EXPECT_EQ(store.set_asides, 0);
 }

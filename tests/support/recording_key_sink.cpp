@@ -1,5 +1,7 @@
 #include "support/recording_key_sink.h"
 
+#include <algorithm>
+
 
 namespace keyrelay::testing {
 
@@ -23,6 +25,13 @@ delivery::TargetKeyboard RecordingKeySink::keyboard_of(WindowHandle target) {
 void RecordingKeySink::wait(int milliseconds) {
   waited_ms += milliseconds;
   if (on_wait) on_wait(waited_ms);
+}
+
+int RecordingKeySink::wait_for_window_change(int milliseconds) {
+  const int passed =
+      window_change_every_ms ? std::min(milliseconds, *window_change_every_ms) : milliseconds;
+  wait(passed);
+  return passed;
 }
 
 bool RecordingKeySink::pause(int milliseconds) {

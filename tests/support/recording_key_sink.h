@@ -22,6 +22,7 @@ class RecordingKeySink : public KeySink {
   delivery::TargetKeyboard keyboard_of(WindowHandle target) override;
   delivery::KeyboardState keyboard_state() override { return state; }
   void wait(int milliseconds) override;
+  int wait_for_window_change(int milliseconds) override;
   bool pause(int milliseconds) override;
 
   // Every batch as it was handed over, and every event the "system" took, in order.
@@ -44,6 +45,9 @@ class RecordingKeySink : public KeySink {
   std::vector<int> pauses;  // every pause() in order
   // Runs after each wait and pause with the total simulated time waited so far.
   std::function<void(int waited_ms)> on_wait;
+  // When set, every wait for a window change ends after this much simulated time, as it does
+  // when other programs' windows keep changing.
+  std::optional<int> window_change_every_ms;
   // pause() answers that the user clicked keyrelay once this much time has been waited.
   std::optional<int> click_at_ms;
 };

@@ -157,7 +157,11 @@ class SendInputKeySink : public KeySink {
     platform::win32::wait_answering_sent_messages(milliseconds);
   }
 
-  void wait_for_window_change(int milliseconds) override { window_changes_.wait(milliseconds); }
+  int wait_for_window_change(int milliseconds) override {
+    const DWORD start = GetTickCount();
+    window_changes_.wait(milliseconds);
+    return static_cast<int>(GetTickCount() - start);
+  }
 
  private:
   // Watching from the start, so the change a raise causes is seen however soon it comes.

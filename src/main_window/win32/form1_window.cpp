@@ -521,7 +521,9 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (on_menu_command && on_menu_command(static_cast<int>(wparam & 0xFFF0))) return 0;
       return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_HOTKEY:
-      if (on_hotkey) on_hotkey(static_cast<int>(wparam));
+      // While one of keyrelay's message boxes is up (the window is disabled under it), that box
+      // is the window in front, and a second refusal would only stack on the first.
+      if (on_hotkey && IsWindowEnabled(hwnd_)) on_hotkey(static_cast<int>(wparam));
       return 0;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);

@@ -34,11 +34,31 @@ bool exists(const std::wstring& path) {
 WordFile::WordFile(std::wstring path) : path_(std::move(path)) {}
 
 std::wstring WordFile::default_path() {
-  wchar_t folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
-    return {};
+  // The system sets LOCALAPPDATA for every user; asking the shell instead would load shell32 at
+  // every start, with the option off as well, which under Wine costs a noticeable part of it.
+  std::wstring folder(MAX_PATH, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), MAX_PATH);
+  if (length >= MAX_PATH) {
+    folder.resize(length);
+    length = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), length);
   }
-  return std::wstring(folder) + L"\\keyrelay\\words.txt";
+  if (length > 0 && length < folder.size()) {
+    folder.resize(length);
+  } else {
+    // Where the variable is missing, the shell knows the folder.
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const auto get_path = shell == nullptr ? nullptr
+                                           : reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(
+                                                 GetProcAddress(shell, "SHGetFolderPathW")));
+    wchar_t path[MAX_PATH] = {};
+    const bool found = get_path != nullptr &&
+                       SUCCEEDED(get_path(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path));
+    if (shell != nullptr) FreeLibrary(shell);
+    if (!found) return {};
+    folder = path;
+  }
+  return folder + L"\\keyrelay\\words.txt";
 }
 
 WordStore::Read WordFile::read() {
