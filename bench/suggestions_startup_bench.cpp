@@ -12,58 +12,14 @@
 #include <vector>
 
 #include "bench.h"
+#include "keyrelay_app.h"
 #include "main_window/layout.h"
 
 namespace {
 
 namespace layout = keyrelay::main_window::layout;
 
-constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
 constexpr wchar_t kValue[] = L"WordSuggestions";
-
-std::wstring keyrelay_exe() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring dir = path;
-  dir = dir.substr(0, dir.find_last_of(L"\\/"));  // .../bench
-  dir = dir.substr(0, dir.find_last_of(L"\\/"));  // the build folder
-  return dir + L"\\keyrelay.exe";
-}
-
-std::optional<DWORD> stored_option() {
-  DWORD value = 0, size = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, kValue, RRF_RT_REG_DWORD, nullptr, &value,
-                   &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-void store_option(std::optional<DWORD> value) {
-  if (!value) {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kValue);
-    return;
-  }
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kValue, REG_DWORD, &*value, sizeof(DWORD));
-}
-
-struct Search {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK find_form(HWND hwnd, LPARAM lparam) {
-  auto* search = reinterpret_cast<Search*>(lparam);
-  DWORD process = 0;
-  GetWindowThreadProcessId(hwnd, &process);
-  wchar_t title[16]{};
-  GetWindowTextW(hwnd, title, 16);
-  if (process == search->process && IsWindowVisible(hwnd) && lstrcmpW(title, L"Form1") == 0) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 struct Started {
   double shown_ms = 0, ready_ms = 0, words_ms = 0, working_set_kib = 0;
@@ -82,18 +38,18 @@ Started start(const std::wstring& exe, bool row_on) {
     return {};
   }
   Started result;
-  Search search{process.dwProcessId, nullptr};
-  while (search.found == nullptr && keyrelay::bench::now_ms() - begin < 30000) {
-    EnumWindows(find_form, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) Sleep(1);
+  HWND form = nullptr;
+  while ((form = keyrelay::bench::form_of(process.dwProcessId)) == nullptr &&
+         keyrelay::bench::now_ms() - begin < 30000) {
+    Sleep(1);
   }
-  if (search.found != nullptr) {
+  if (form != nullptr) {
     result.shown_ms = keyrelay::bench::now_ms() - begin;
     if (WaitForInputIdle(process.hProcess, 5000) == 0) {
       result.ready_ms = keyrelay::bench::now_ms() - begin;
     }
     if (row_on) {
-      HWND first = GetDlgItem(search.found,
+      HWND first = GetDlgItem(form,
                               layout::control_id(layout::suggestion_controls()[0]));
       while (keyrelay::bench::now_ms() - begin < 30000) {
         wchar_t caption[64]{};
@@ -121,14 +77,14 @@ Started start(const std::wstring& exe, bool row_on) {
 // suggestions_startup_bench [ROUNDS]
 int wmain(int argc, wchar_t** argv) {
   const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 21;
-  const std::wstring exe = keyrelay_exe();
-  const std::optional<DWORD> before = stored_option();
+  const std::wstring exe = keyrelay::bench::keyrelay_exe();
+  const std::optional<DWORD> before = keyrelay::bench::stored_option(kValue);
   std::vector<double> off_shown, on_shown, off_ready, on_ready, on_words, off_memory, on_memory;
   bool failed = false;
   // A first round is thrown away: it pays for the disk cache and Wine's first look at the file.
   for (int round = -1; round < rounds && !failed; ++round) {
     for (const bool on : {false, true}) {
-      store_option(on ? std::optional<DWORD>(1) : std::optional<DWORD>(0));
+      keyrelay::bench::store_option(kValue, on ? 1 : 0);
       const Started s = start(exe, on);
       if (s.shown_ms == 0) failed = true;
       if (round < 0 || failed) continue;
@@ -138,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
       if (on) on_words.push_back(s.words_ms);
     }
   }
-  store_option(before);
+  keyrelay::bench::store_option(kValue, before);
   if (failed) return 1;
   using keyrelay::bench::median;
   using keyrelay::bench::report;

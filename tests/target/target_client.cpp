@@ -118,6 +118,9 @@ void TargetProcess::read_new() const {
     if (const std::size_t at = line.rfind(" @"); at != std::string::npos) {
       event.time_ms = std::strtoul(line.c_str() + at + 2, nullptr, 10);
     }
+    if (const std::size_t at = line.rfind(" #"); at != std::string::npos) {
+      event.seen_us = std::strtoull(line.c_str() + at + 2, nullptr, 10);
+    }
     events_.push_back(event);
   }
   pending_.erase(0, begin);

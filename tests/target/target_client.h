@@ -19,6 +19,7 @@ struct TargetEvent {
   unsigned value = 0;  // the UTF-16 unit, or the virtual key
   bool shift = false, ctrl = false, alt = false;  // for Key: held at that moment
   unsigned long time_ms = 0;  // when the key event entered the system
+  unsigned long long seen_us = 0;  // when the window got it: QueryPerformanceCounter, microseconds
 };
 
 class TargetProcess {

@@ -47,9 +47,16 @@ bool record(UINT message, WPARAM wparam) {
     default:
       return false;
   }
-  // The time the key event entered the system, so gaps between keys can be measured.
-  std::snprintf(line + std::strlen(line) - 1, 24, " @%lu\n",
-                static_cast<unsigned long>(static_cast<DWORD>(GetMessageTime())));
+  // The time the key event entered the system, so gaps between keys can be measured; and the
+  // moment this window got it, finer than a millisecond, for latencies shorter than one.
+  LARGE_INTEGER now{}, frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  const auto seen_us = static_cast<unsigned long long>(now.QuadPart / frequency.QuadPart * 1000000 +
+                                                       now.QuadPart % frequency.QuadPart * 1000000 /
+                                                           frequency.QuadPart);
+  std::snprintf(line + std::strlen(line) - 1, 48, " @%lu #%llu\n",
+                static_cast<unsigned long>(static_cast<DWORD>(GetMessageTime())), seen_us);
   write_line(line);
   return message == WM_SYSCHAR || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }

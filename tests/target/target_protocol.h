@@ -26,8 +26,9 @@
 //                           for Shift, Ctrl and Alt held at that moment, "-" for each not held
 //                           (Unicode key events arrive as the key e7)
 //   UP <vv>                 WM_KEYUP or WM_SYSKEYUP
-// Each of these four ends in " @<ms>": the message's time (GetMessageTime), the moment the
-// key event entered the system, in milliseconds.
+// Each of these four ends in " @<ms> #<us>": the message's time (GetMessageTime), the moment
+// the key event entered the system, in milliseconds; then the moment the window got the
+// message, from QueryPerformanceCounter, in microseconds (one clock for every process).
 //
 // The window takes the keyboard focus whenever it is activated, answers no system keys (Alt+F4
 // and Alt alone do nothing, so the record is not interrupted) and closes on WM_CLOSE.
