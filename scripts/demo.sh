@@ -3,8 +3,8 @@
 # keyrelay start side by side; a driver clicks "Refresh List", Notepad's entry, SHIFT H I
 # SPACE BAR and "Send to Window with Listed Handle", as a person would, and prints what Notepad
 # received. Screenshots before and after the send, and of keyrelay's window, land in the build
-# folder; then keyrelay's window with its keys at 200 %, and last scanning with one switch, the
-# frame on a row and on a key, for the README.
+# folder; then keyrelay's window with its keys at 200 %, scanning with one switch (the frame on
+# a row and on a key), and last the row of word suggestions, for the README.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -63,6 +63,13 @@ shot() {
     touch "$handshake/$name.taken"
     return
   fi
+  if [ "$name" = suggestions ]; then
+    if window_shot "$build/demo-suggestions.png"; then
+      echo "Screenshot (word suggestions): $build/demo-suggestions.png"
+    fi
+    touch "$handshake/$name.taken"
+    return
+  fi
   if [ "$name" = large ]; then
     if window_shot "$build/demo-window-200.png"; then
       echo "Screenshot (keys at 200 %): $build/demo-window-200.png"
@@ -81,8 +88,8 @@ shot() {
   fi
   touch "$handshake/$name.taken"
 }
-deadline=$((SECONDS + 180))
-for name in before after large scan-row scan-key; do
+deadline=$((SECONDS + 240))
+for name in before after large scan-row scan-key suggestions; do
   while [ ! -e "$handshake/$name.ready" ]; do
     if ! kill -0 "$driver_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then break 2; fi
     sleep 0.1
@@ -93,7 +100,7 @@ done
 status=0
 while kill -0 "$driver_pid" 2>/dev/null; do
   if [ $SECONDS -ge $deadline ]; then
-    echo "the demo driver did not finish within 180 s" >&2
+    echo "the demo driver did not finish within 240 s" >&2
     kill "$driver_pid" 2>/dev/null || true
     status=1
     break

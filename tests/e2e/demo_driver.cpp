@@ -10,6 +10,8 @@
 // large.taken, then restores the stored size, so the demo's Wine prefix keeps no setting. Then
 // once more scanning with one switch (its stored step at 3 s), pausing at scan-row (the frame on
 // the first row) and at scan-key (after one press of Space, the frame on that row's first key).
+// Last with its row of word suggestions on (the stored "Word suggestions"), pausing at
+// suggestions once "Thank you for th" is composed and the row offers five words.
 
 #include <windows.h>
 
@@ -40,7 +42,7 @@ void pause_for_screenshot(const std::wstring& folder, const wchar_t* name) {
 
 // A stored setting, as keyrelay's window menu stores it; 0 removes it (and the program's key
 // with it when nothing else is stored there).
-bool store_setting(const wchar_t* name, DWORD percent) {
+bool store_setting(const wchar_t* name, DWORD value) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\keyrelay", 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
@@ -48,16 +50,16 @@ bool store_setting(const wchar_t* name, DWORD percent) {
   }
   LONG result = ERROR_SUCCESS;
   DWORD values = 0;
-  if (percent != 0) {
-    result = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&percent),
-                            sizeof(percent));
+  if (value != 0) {
+    result = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                            sizeof(value));
   } else {
     RegDeleteValueW(key, name);
     RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                      nullptr, nullptr, nullptr);
   }
   RegCloseKey(key);
-  if (percent == 0 && values == 0) RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\keyrelay");
+  if (value == 0 && values == 0) RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\keyrelay");
   return result == ERROR_SUCCESS;
 }
 
@@ -184,5 +186,41 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   store_setting(L"ScanMs", 0);
+  if (status != 0) return status;
+
+  std::printf("Starting keyrelay again with word suggestions, composing \"Thank you for th\"...\n");
+  std::fflush(stdout);
+  if (!wait_until([&] { return FindWindowW(nullptr, L"Form1") == nullptr; })) return fail("keyrelay did not close");
+  if (!store_setting(L"WordSuggestions", 1)) return fail("could not store the word suggestions");
+  {
+    Keyrelay suggesting;
+    const auto words = [&] {
+      std::wstring shown;
+      for (const char* name : {"Suggestion1", "Suggestion2", "Suggestion3", "Suggestion4", "Suggestion5"}) {
+        const std::wstring word = suggesting.text(name);
+        if (word.empty()) return std::wstring();
+        shown += (shown.empty() ? L"" : L" | ") + word;
+      }
+      return shown;
+    };
+    using key::letter;
+    if (!suggesting.ready()) {
+      status = fail("keyrelay's window did not come up with word suggestions");
+    } else if (!suggesting.click_keys({key::kShift, letter('T'), letter('H'), letter('A'), letter('N'),
+                                       letter('K'), key::kSpace, letter('Y'), letter('O'), letter('U'),
+                                       key::kSpace, letter('F'), letter('O'), letter('R'), key::kSpace,
+                                       letter('T'), letter('H')}) ||
+               !suggesting.composed_becomes(L"Thank you for th")) {
+      status = fail("the keys did not compose \"Thank you for th\"");
+    } else if (!wait_until([&] { return !words().empty(); })) {
+      status = fail("the row does not offer five words for \"th\"");
+    } else {
+      settle(300);  // let the row paint its words before the picture
+      std::printf("Suggested: %s\n", narrow(words()).c_str());
+      std::fflush(stdout);
+      pause_for_screenshot(folder, L"suggestions");
+    }
+  }
+  store_setting(L"WordSuggestions", 0);
   return status;
 }
