@@ -9,29 +9,6 @@ namespace keyrelay::main_window::win32 {
 namespace {
 
 constexpr UINT_PTR kHideTimer = 1;
-// Posted by the mouse hook: a mouse button went down somewhere.
-constexpr UINT kClickedElsewhere = WM_APP + 1;
-
-// A click elsewhere on the screen reaches no window of this thread, so while a notice shows a
-// low-level mouse hook watches for one. One notice shows at a time in the thread that runs it.
-HWND hooked_notice = nullptr;
-
-LRESULT CALLBACK mouse_hook(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HC_ACTION && hooked_notice != nullptr) {
-    switch (wparam) {
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN:
-      case WM_XBUTTONDOWN:
-        // Ended from the notice's own message, not inside the hook, which must answer at once.
-        PostMessageW(hooked_notice, kClickedElsewhere, 0, 0);
-        break;
-      default:
-        break;
-    }
-  }
-  return CallNextHookEx(nullptr, code, wparam, lparam);
-}
 
 // Padding inside the border, at the font's size.
 SIZE padding(const TEXTMETRICW& metrics) {
@@ -87,18 +64,11 @@ void CopyNoticeWindow::show(TextView text, HWND anchor, HFONT font) {
   SetWindowPos(hwnd, HWND_TOP, left, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(hwnd);
   SetTimer(hwnd, kHideTimer, kShowMs, nullptr);
-  hooked_notice = hwnd;
-  hook_ = SetWindowsHookExW(WH_MOUSE_LL, &mouse_hook, GetModuleHandleW(nullptr), 0);
 }
 
 void CopyNoticeWindow::hide() {
-  if (hook_ != nullptr) {
-    UnhookWindowsHookEx(hook_);
-    hook_ = nullptr;
-  }
   if (!window_) return;
   HWND hwnd = window_.get();
-  if (hooked_notice == hwnd) hooked_notice = nullptr;
   KillTimer(hwnd, kHideTimer);
   if (IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
   font_ = nullptr;
@@ -138,9 +108,6 @@ LRESULT CopyNoticeWindow::handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       return MA_NOACTIVATE;
     case WM_TIMER:
       if (wparam == kHideTimer) hide();
-      return 0;
-    case kClickedElsewhere:
-      hide();
       return 0;
     case WM_PAINT:
       paint(hwnd);

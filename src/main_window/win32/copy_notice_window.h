@@ -1,7 +1,11 @@
 #pragma once
 // A small window of the form's own that says an action worked: on a control, for about
 // two seconds, in the tooltip colours. It takes neither the focus nor the foreground, lets clicks
-// through to the control under it, and a mouse button or key going down anywhere ends it sooner.
+// through to the control under it, and a mouse button or key going down in the form, or a click
+// on another window (which takes the foreground from the form), ends it sooner. A low-level mouse
+// hook would also see a click on no window at all, but it puts every click on the desktop through
+// keyrelay's thread: under Wine that cost the click after a copy its activation of the window the
+// user clicked, about one time in eight, and the notice goes after two seconds anyway.
 
 #include <windows.h>
 
@@ -39,7 +43,6 @@ class CopyNoticeWindow {
 
   HWND owner_;
   HFONT font_ = nullptr;  // the owner's; valid while the notice shows
-  HHOOK hook_ = nullptr;  // watches for a click elsewhere while the notice shows
   platform::win32::OwnedWindow window_;
 };
 
