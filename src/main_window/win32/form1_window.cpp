@@ -167,6 +167,19 @@ RECT placement(const layout::ControlSpec& entry, int dpi, bool suggestion_row = 
   return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
+// Moves one control within a batch of moves begun with BeginDeferWindowPos; once the batch has
+// failed (`positions` null) each control is moved on its own instead.
+void move_control(HDWP& positions, HWND control, const RECT& place) {
+  const int w = place.right - place.left;
+  const int h = place.bottom - place.top;
+  if (positions != nullptr) {
+    positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
@@ -298,14 +311,7 @@ void Form1Window::apply_dpi(int monitor_dpi) {
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
     const RECT place = placement(entry, dpi, row_room_);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(entry, place)), FALSE);
-    const int w = place.right - place.left;
-    const int h = place.bottom - place.top;
-    if (positions != nullptr) {
-      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    move_control(positions, control, place);
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
   if (suggestion_row_ != nullptr) suggestion_row_->place(dpi, message_font_.get());
@@ -348,14 +354,7 @@ void Form1Window::make_room_for_row(bool on) {
     if (entry.top < layout::kSuggestionRowTop) continue;
     const RECT place = placement(entry, dpi, on);
     HWND control = controls_[static_cast<std::size_t>(entry.tab_index)];
-    const int w = place.right - place.left;
-    const int h = place.bottom - place.top;
-    if (positions != nullptr) {
-      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-      SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    move_control(positions, control, place);
   }
   if (positions != nullptr) EndDeferWindowPos(positions);
   InvalidateRect(hwnd_, nullptr, TRUE);
