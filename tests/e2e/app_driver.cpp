@@ -1,5 +1,6 @@
 #include "e2e/app_driver.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "main_window/layout.h"
@@ -57,6 +58,8 @@ BOOL CALLBACK match_message_box(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
+}  // namespace
+
 INPUT key_input(WORD virtual_key, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
@@ -67,7 +70,27 @@ INPUT key_input(WORD virtual_key, bool up) {
   return input;
 }
 
-}  // namespace
+bool put_on_clipboard(const std::wstring& text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (memory == nullptr) return false;
+  auto* locked = static_cast<wchar_t*>(GlobalLock(memory));
+  if (locked == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::copy(text.begin(), text.end(), locked);
+  locked[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  bool put = false;
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    // The clipboard owns the memory only once it has taken it.
+    put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+  }
+  if (!put) GlobalFree(memory);
+  return put;
+}
 
 namespace key {
 int letter(char letter) {

@@ -93,6 +93,11 @@ HWND open_menu_of(HWND owner);
 // A message box that `owner` owns (class #32770), or nullptr.
 HWND message_box_of(HWND owner);
 // The message text of a message box: its one static control that holds text.
+// A key press or release as the keyboard sends it, with its scan code.
+INPUT key_input(WORD virtual_key, bool up);
+// Puts `text` on the clipboard as Unicode text; false when the clipboard could not be had.
+bool put_on_clipboard(const std::wstring& text);
+
 std::wstring message_box_text(HWND box);
 // Clicks the box's OK button and waits for it to close; false if it does not.
 bool dismiss_message_box(HWND box);

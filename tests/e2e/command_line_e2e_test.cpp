@@ -82,19 +82,6 @@ Outcome run_keyrelay(const std::wstring& arguments) {
   return run;
 }
 
-bool put_on_clipboard(const std::wstring& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  auto* locked = static_cast<wchar_t*>(GlobalLock(memory));
-  std::copy(text.begin(), text.end(), locked);
-  locked[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  return put;
-}
-
 bool bring_to_front(HWND window) {
   SetForegroundWindow(window);
   return wait_until([&] { return GetForegroundWindow() == window; });

@@ -28,42 +28,20 @@ void store_hotkey_on() {
   RegCloseKey(key);
 }
 
-bool put_on_clipboard(const std::wstring& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  auto* locked = static_cast<wchar_t*>(GlobalLock(memory));
-  std::copy(text.begin(), text.end(), locked);
-  locked[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  return put;
-}
-
-INPUT key_event(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
 // Ctrl, Shift, Alt and V down one after another, held for half a second, and let go in the
 // order a hand lets go. `while_held` runs while they are down.
 template <typename WhileHeld>
 void press_hotkey(WhileHeld while_held) {
   const WORD keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU, 'V'};
   for (const WORD key : keys) {
-    INPUT down = key_event(key, false);
+    INPUT down = key_input(key, false);
     SendInput(1, &down, sizeof(INPUT));
     pump(30);
   }
   pump(500);
   while_held();
   for (const WORD key : {WORD{'V'}, WORD{VK_CONTROL}, WORD{VK_MENU}, WORD{VK_SHIFT}}) {
-    INPUT up = key_event(key, true);
+    INPUT up = key_input(key, true);
     SendInput(1, &up, sizeof(INPUT));
     pump(30);
   }
