@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "qpc_clock.h"
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
@@ -25,12 +26,12 @@ namespace {
 using keyrelay::testing::TargetEvent;
 using keyrelay::testing::TargetProcess;
 
-// Milliseconds from `start` (GetTickCount) to the first key the target saw, or -1.
-double first_key_after(const TargetProcess& target, DWORD start) {
+// Milliseconds from `start` (now_us) to the first key the target saw, or -1.
+double first_key_after(const TargetProcess& target, unsigned long long start) {
   if (!target.wait_for_chars(1, 10000)) return -1;
   for (const TargetEvent& event : target.events()) {
     if (event.kind == TargetEvent::Kind::Key) {
-      return static_cast<double>(static_cast<long>(event.time_ms - start));
+      return static_cast<double>(static_cast<long long>(event.seen_us - start)) / 1000.0;
     }
   }
   return -1;
@@ -82,12 +83,12 @@ int main() {
   bool complete = true;
   for (int round = 0; round < kRounds && complete; ++round) {
     prepare();
-    DWORD start = GetTickCount();
+    unsigned long long start = bench::now_us();
     const delivery::SendResult result =
         delivery::send_text(handle_text, u"x", {*windows, *keys, window});
     const double send_ms = first_key_after(*target, start);
     prepare();
-    start = GetTickCount();
+    start = bench::now_us();
     BringWindowToTop(target->window());
     // Keys sent before the target's thread has the focus go to the window that had it.
     while (!has_focus(target->window())) {

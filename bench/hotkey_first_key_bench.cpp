@@ -16,6 +16,7 @@
 
 #include "bench.h"
 #include "keyrelay_app.h"
+#include "qpc_clock.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"
 
@@ -78,16 +79,6 @@ DWORD WINAPI baseline_thread(void* ready_event) {
   return 0;
 }
 
-// Now, on the clock of the target's record: QueryPerformanceCounter in microseconds.
-unsigned long long now_us() {
-  LARGE_INTEGER now{}, frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<unsigned long long>(now.QuadPart / frequency.QuadPart * 1000000 +
-                                         now.QuadPart % frequency.QuadPart * 1000000 /
-                                             frequency.QuadPart);
-}
-
 // Ctrl, Shift, Alt and `key` down one after another and let go in the order a hand lets go;
 // the moment of the last release (now_us). A chord pressed this way is what a person presses:
 // the e2e test of the hotkey holds it the same way.
@@ -102,7 +93,7 @@ unsigned long long press_chord(WORD key) {
   unsigned long long released = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     INPUT up = key_event(order[i], true);
-    if (i == 3) released = now_us();
+    if (i == 3) released = keyrelay::bench::now_us();
     SendInput(1, &up, sizeof(INPUT));
     if (i < 3) keyrelay::testing::pump_messages(30);
   }

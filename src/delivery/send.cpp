@@ -1,6 +1,8 @@
 #include "delivery/send.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "core/message.h"
@@ -39,8 +41,11 @@ struct Objection {
 };
 
 // A reason not to type into `handle`, or none. `picked` is what the handle named when it was
-// picked in the list, if it was.
-Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowIdentity* picked) {
+// picked in the list, if it was. `now` is what the handle names now, read once the handle is
+// known to name a window; under Wine every read is a round trip to the server, so it is read
+// once for the checks and the send's messages alike.
+Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowIdentity* picked,
+                       std::optional<WindowIdentity>& now) {
   if (handle == 0) {
     return {Message() << "There is no window handle, so nothing was typed. Pick a window in the "
                          "list, or type its handle into the handle box, then send again."};
@@ -57,8 +62,9 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
                       << ", so nothing was typed; it may have been closed. Click Refresh List, "
                          "pick the window again, then send again."};
   }
-  const Text target = window_access::window_name(handle, windows, WithHandle::Yes);
-  if (windows.process_of(handle) == windows.own_process()) {
+  now = window_access::identify(handle, windows);
+  const Text target = window_access::window_name(*now, WithHandle::Yes);
+  if (now->process == windows.own_process()) {
     return {Message() << "The window " << target
                       << " is one of keyrelay's own windows, so nothing was typed. Pick the "
                          "window to type into in the list, or type its handle."};
@@ -334,67 +340,90 @@ class Typist {
 
 }  // namespace
 
-SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
-                     const WindowIdentity* picked, const SendOptions& options) {
+std::variant<PlannedSend, SendResult> plan_send(TextView handle_text, TextView text,
+                                                const SendServices& services,
+                                                const WindowIdentity* picked,
+                                                const SendOptions& options) {
   const HandleReading reading = read_handle(handle_text);
   if (!reading.handle) return refused(Message() << reading.problem << " Nothing was typed.");
   const WindowHandle handle = *reading.handle;
-  if (Objection objection = check_target(handle, services.windows, picked);
+  std::optional<WindowIdentity> now;
+  if (Objection objection = check_target(handle, services.windows, picked, now);
       !objection.problem.empty()) {
     return refused(std::move(objection.problem), objection.in_sight);
   }
-  const WindowIdentity now = window_access::identify(handle, services.windows);
   if (picked != nullptr && picked->handle == handle &&
-      (now.process != picked->process || now.class_name != picked->class_name)) {
+      (now->process != picked->process || now->class_name != picked->class_name)) {
     return refused(Message() << "The window " << window_access::window_name(*picked)
                              << " that was picked in the list has closed, and its handle "
                              << handle << " now names another window, "
-                             << window_access::window_name(now)
+                             << window_access::window_name(*now)
                              << ", so nothing was typed. Click Refresh List, pick the window "
                                 "again, then send again.");
   }
-  const Text target_name = window_access::window_name(now, WithHandle::Yes);
 
   const Notation notation = parse_notation(text);
   if (notation.error) return refused(Message() << "Nothing was typed. " << notation.error->message);
   const TargetKeyboard keyboard = services.keys.keyboard_of(handle);
   const Typing typing{options.mode, &keyboard.layout, keyboard.ime_open};
   // With a key delay every key press is a segment of its own, followed by the pause.
-  const Expansion expansion =
+  Expansion expansion =
       expand(notation.strokes, typing, options.key_delay_ms > 0 ? 1 : kSegmentEvents);
   if (expansion.error) {
     return refused(Message() << "Nothing was typed. " << expansion.error->message);
   }
+  return PlannedSend{handle,
+                     window_access::window_name(*now, WithHandle::Yes),
+                     std::move(expansion),
+                     options,
+                     notation.strokes.empty() ? 0 : notation.strokes.front().position};
+}
+
+SendResult type_planned(const PlannedSend& plan, const SendServices& services,
+                        bool target_in_front) {
+  const WindowHandle handle = plan.handle;
   // Read while keyrelay's thread still has the keyboard: the click on Send came through it.
   const KeyboardState before = services.keys.keyboard_state();
 
   services.target.hwnd = handle;
-  window_access::raise(services.target, services.windows);
-  for (int waited = 0; !in_front(handle, services.windows);
-       waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
-    if (waited >= kForegroundWaitMs) {
-      return refused(Message() << "The window " << target_name
-                               << " did not come to the front, so nothing was typed. Bring it "
-                                  "to the front once yourself, then send again.");
+  if (!target_in_front) {
+    window_access::raise(services.target, services.windows);
+    for (int waited = 0; !in_front(handle, services.windows);
+         waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
+      if (waited >= kForegroundWaitMs) {
+        return refused(Message() << "The window " << plan.target_name
+                                 << " did not come to the front, so nothing was typed. Bring it "
+                                    "to the front once yourself, then send again.");
+      }
     }
+    // The foreground can change a moment before the target's thread has taken the focus and
+    // caught up with its activation; keys sent in between can reach it with a modifier
+    // already let go again (Wine resyncs the modifiers when the focus arrives). So the send
+    // waits for the focus and for the target to answer once more. A program that keeps no
+    // focus window is still typed into after the wait, as before. The target's activation
+    // reaches its thread before a message sent now, so once it has answered, the focus has
+    // usually arrived.
+    services.windows.responds(handle);
+    bool waited_for_focus = false;
+    for (int waited = 0;
+         !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
+         waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
+      waited_for_focus = true;
+    }
+    if (waited_for_focus) services.windows.responds(handle);
   }
-  // The foreground can change a moment before the target's thread has taken the focus and
-  // caught up with its activation; keys sent in between can reach it with a modifier already
-  // let go again (Wine resyncs the modifiers when the focus arrives). So the send waits for
-  // the focus and for the target to answer once more. A program that keeps no focus window
-  // is still typed into after the wait, as before. The target's activation reaches its
-  // thread before a message sent now, so once it has answered, the focus has usually arrived.
-  services.windows.responds(handle);
-  bool waited_for_focus = false;
-  for (int waited = 0; !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
-       waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
-    waited_for_focus = true;
-  }
-  if (waited_for_focus) services.windows.responds(handle);
 
-  Typist typist(services, handle, target_name, expansion, options,
-                notation.strokes.empty() ? 0 : notation.strokes.front().position);
+  Typist typist(services, handle, plan.target_name, plan.expansion, plan.options,
+                plan.first_position);
   return typist.run(before);
+}
+
+SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
+                     const WindowIdentity* picked, const SendOptions& options) {
+  std::variant<PlannedSend, SendResult> plan =
+      plan_send(handle_text, text, services, picked, options);
+  if (SendResult* refusal = std::get_if<SendResult>(&plan)) return std::move(*refusal);
+  return type_planned(std::get<PlannedSend>(plan), services);
 }
 
 Text copy_text(TextView text, Clipboard& clipboard) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "core/types.h"
+#include "delivery/key_events.h"
 #include "delivery/send_options.h"
 #include "window_access/window_identity.h"
 #include "window_access/window_system.h"
@@ -57,8 +59,34 @@ struct SendServices {
   std::function<void(const Text&)> progress = {};
 };
 
-// With `picked`, a handle equal to the picked one must still name a window of the same program
-// and class.
+// A send whose checks have passed and whose keys are worked out on the target's layout; no
+// window has been touched yet. A caller that knows the moment the typing is to start (the
+// hotkey, while its chord is still held) makes the plan ahead and types it then.
+struct PlannedSend {
+  WindowHandle handle = 0;
+  Text target_name;  // for the messages: the target as it was when the send was planned
+  Expansion expansion;
+  SendOptions options;
+  std::size_t first_position = 0;  // of the text's first stroke, 0 for an empty text
+};
+
+// Reads the handle, checks the target and works out the keys: the plan, or the refusal with
+// nothing typed. With `picked`, a handle equal to the picked one must still name a window of
+// the same program and class.
+std::variant<PlannedSend, SendResult> plan_send(TextView handle_text, TextView text,
+                                                const SendServices& services,
+                                                const WindowIdentity* picked = nullptr,
+                                                const SendOptions& options = {});
+
+// Raises the planned target, waits until it is in front with the focus, and types. With
+// `target_in_front` the caller has just seen the target in front, where it was when the plan
+// was made (the window in front that the hotkey types into): there is nothing to raise or wait
+// for, and the typing starts at once. Either way each batch of keys goes only while the target
+// is in front.
+SendResult type_planned(const PlannedSend& plan, const SendServices& services,
+                        bool target_in_front = false);
+
+// plan_send, then type_planned.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
                      const WindowIdentity* picked = nullptr, const SendOptions& options = {});
 

@@ -7,25 +7,35 @@
 
 namespace keyrelay::delivery {
 
-SendResult send(const SendRequest& request, const SendServices& services,
-                const WindowIdentity* picked) {
+std::variant<PlannedSend, SendResult> plan(const SendRequest& request,
+                                           const SendServices& services,
+                                           const WindowIdentity* picked) {
   const Text text = request.literal ? escape_notation(request.text) : request.text;
-  if (request.handle_text) return send_text(*request.handle_text, text, services, picked, request.options);
+  if (request.handle_text) {
+    return plan_send(*request.handle_text, text, services, picked, request.options);
+  }
 
   // The window in front is read once, now: whatever comes to the front later is not typed
   // into, as for a window picked by handle.
   const WindowHandle front = services.windows.foreground_window();
   if (front == 0) {
-    return {SendResult::Outcome::Refused,
-            Message() << "No window is in front, so nothing was typed. Bring the window to type "
-                         "into to the front, then try again."};
+    return SendResult{SendResult::Outcome::Refused,
+                      Message() << "No window is in front, so nothing was typed. Bring the "
+                                   "window to type into to the front, then try again."};
   }
   if (services.windows.process_of(front) == services.windows.own_process()) {
-    return {SendResult::Outcome::Refused,
-            Message() << "keyrelay's own window is in front, so nothing was typed. Bring the "
-                         "window to type into to the front, then try again."};
+    return SendResult{SendResult::Outcome::Refused,
+                      Message() << "keyrelay's own window is in front, so nothing was typed. "
+                                   "Bring the window to type into to the front, then try again."};
   }
-  return send_text(decimal(front), text, services, nullptr, request.options);
+  return plan_send(decimal(front), text, services, nullptr, request.options);
+}
+
+SendResult send(const SendRequest& request, const SendServices& services,
+                const WindowIdentity* picked) {
+  std::variant<PlannedSend, SendResult> planned = plan(request, services, picked);
+  if (SendResult* refusal = std::get_if<SendResult>(&planned)) return std::move(*refusal);
+  return type_planned(std::get<PlannedSend>(planned), services);
 }
 
 ClipboardText clipboard_text(Clipboard& clipboard) {

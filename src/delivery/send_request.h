@@ -29,6 +29,12 @@ struct SendRequest {
 SendResult send(const SendRequest& request, const SendServices& services,
                 const WindowIdentity* picked = nullptr);
 
+// The checks and keys of `send`, without typing (see plan_send); a request for the window in
+// front plans for the window in front now.
+std::variant<PlannedSend, SendResult> plan(const SendRequest& request,
+                                           const SendServices& services,
+                                           const WindowIdentity* picked = nullptr);
+
 // The clipboard's text, to be typed as it stands; or, when there is none to type, the message
 // for the user.
 struct ClipboardText {

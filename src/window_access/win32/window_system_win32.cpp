@@ -238,9 +238,19 @@ class User32WindowSystem : public WindowSystem {
     return token_integrity(process.get());
   }
 
+  // keyrelay's own level is that of the token it started with, which it never changes: read
+  // once rather than on every send.
   std::optional<std::uint32_t> own_integrity() override {
-    return token_integrity(GetCurrentProcess());
+    if (!own_integrity_read_) {
+      own_integrity_ = token_integrity(GetCurrentProcess());
+      own_integrity_read_ = true;
+    }
+    return own_integrity_;
   }
+
+ private:
+  bool own_integrity_read_ = false;
+  std::optional<std::uint32_t> own_integrity_;
 };
 
 }  // namespace
