@@ -41,16 +41,18 @@ struct Objection {
 };
 
 // A reason not to type into `handle`, or none. `picked` is what the handle named when it was
-// picked in the list, if it was. `now` is what the handle names now, read once the handle is
-// known to name a window; under Wine every read is a round trip to the server, so it is read
-// once for the checks and the send's messages alike.
+// picked in the list, if it was. `now` is set to what the handle names now; under Wine every
+// read is a round trip to the server, so it is read once for the checks and the send's messages
+// alike.
 Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowIdentity* picked,
                        std::optional<WindowIdentity>& now) {
   if (handle == 0) {
     return {Message() << "There is no window handle, so nothing was typed. Pick a window in the "
                          "list, or type its handle into the handle box, then send again."};
   }
-  if (!windows.is_window(handle)) {
+  now = window_access::identify(handle, windows);
+  // Only a stale handle names no process; the question is asked only then.
+  if (now->process == 0 && !windows.is_window(handle)) {
     if (picked != nullptr && picked->handle == handle) {
       return {Message() << "The window " << window_access::window_name(*picked)
                         << " that was picked in the list has closed: no window has the handle "
@@ -62,7 +64,8 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
                       << ", so nothing was typed; it may have been closed. Click Refresh List, "
                          "pick the window again, then send again."};
   }
-  now = window_access::identify(handle, windows);
+  // The window's thread answers while the other reads go on; its answer is awaited below.
+  windows.ask_to_respond(handle);
   const Text target = window_access::window_name(*now, WithHandle::Yes);
   if (now->process == windows.own_process()) {
     return {Message() << "The window " << target
@@ -70,7 +73,7 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
                          "window to type into in the list, or type its handle."};
   }
   // Windows drops the keys without a sign, so the send would seem to succeed.
-  switch (window_access::compare_level(handle, windows)) {
+  switch (window_access::compare_level(handle, now->process, windows)) {
     case LevelCheck::NotHigher:
       break;
     case LevelCheck::Higher:
@@ -88,27 +91,30 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
                            "typed into it from keyrelay, so nothing was typed. To type into it, "
                            "run keyrelay at the same level (as administrator too)."};
   }
-  if (!windows.is_visible(handle)) {
+  const WindowSystem::Showing showing = windows.showing(handle);
+  if (!showing.visible) {
     return {Message() << "The window " << target
                       << " is hidden, so typed keys could not reach it and nothing was typed. "
                          "Show the window, or pick another one."};
   }
-  const WindowHandle root = windows.root_of(handle);
-  if (windows.is_minimized(root != 0 ? root : handle)) {
+  if (showing.top_minimized) {
     return {Message() << "The window " << target
                       << " is minimised, so typed keys would not reach it and nothing was typed. "
                          "Restore the window, then send again."};
   }
+  // Read before the answer is awaited, to give the window's thread the time to answer; a
+  // window that does not answer is refused as such first, dialog or not.
+  const WindowHandle dialog = window_access::dialog_waited_for_top(showing.top, showing.top_enabled, windows);
   // Raising waits for the window's program; one that has stopped answering would freeze
   // keyrelay with it, and could not take the keys anyway.
-  if (!windows.responds(handle)) {
+  if (!windows.has_responded(handle)) {
     return {Message() << "The window " << target
                       << " does not respond: its program may be busy or hung, so nothing was "
                          "typed. Wait until it responds again, then send again."};
   }
   // Raising such a window would put it above its own dialog, and the keys would be lost or
   // press the dialog's buttons; the dialog is left in front as it is, and in sight.
-  if (const WindowHandle dialog = window_access::dialog_waited_for(handle, windows); dialog != 0) {
+  if (dialog != 0) {
     Objection objection{Message() << "The window " << target << " is waiting for its dialog "
                                   << window_access::window_name(dialog, windows)
                                   << " and takes no keys while it is open; typed into the "
@@ -416,6 +422,15 @@ SendResult type_planned(const PlannedSend& plan, const SendServices& services,
   Typist typist(services, handle, plan.target_name, plan.expansion, plan.options,
                 plan.first_position);
   return typist.run(before);
+}
+
+bool still_as_planned(const PlannedSend& plan, WindowSystem& windows) {
+  windows.ask_to_respond(plan.handle);
+  const WindowSystem::Showing showing = windows.showing(plan.handle);
+  const bool shows = showing.visible && !showing.top_minimized && showing.top_enabled;
+  // Awaited even when the window no longer shows, so the question is never left open.
+  const bool answers = windows.has_responded(plan.handle);
+  return shows && answers;
 }
 
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,

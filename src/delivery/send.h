@@ -86,6 +86,12 @@ std::variant<PlannedSend, SendResult> plan_send(TextView handle_text, TextView t
 SendResult type_planned(const PlannedSend& plan, const SendServices& services,
                         bool target_in_front = false);
 
+// Whether the planned target is still as the plan found it, for a plan made a moment before its
+// typing (while the user's click was still under way): it shows, is not minimised, has opened
+// no dialog and still answers. What cannot change for a window (its program, its level) is not
+// read again. Reads what can change in one go, and asks the window's thread to answer once.
+bool still_as_planned(const PlannedSend& plan, window_access::WindowSystem& windows);
+
 // plan_send, then type_planned.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,
                      const WindowIdentity* picked = nullptr, const SendOptions& options = {});

@@ -14,6 +14,8 @@ Window& Form1::objWindow() {
 }
 
 bool Form1::click(const layout::ControlSpec& control) {
+  // A plan made when Send went down is for the click of Send that follows, and no other.
+  if (control.action != layout::Action::SendKeys) ForgetPressedSend();
   switch (control.action) {
     case layout::Action::ComposeKey:
       Key_Click(control.command);

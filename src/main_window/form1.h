@@ -12,7 +12,9 @@
 #include <optional>
 
 #include "core/types.h"
+#include "delivery/send.h"
 #include "delivery/send_options.h"
+#include "delivery/send_request.h"
 #include "keyboard/composer.h"
 #include "main_window/layout.h"
 #include "main_window/toolkit.h"
@@ -63,6 +65,12 @@ class Form1 {
   void lstWindow_Click();
   void HwndProp(WindowHandle lWindow);
   void cmdSendKeys_Click();
+  // The mouse button went down on Send: the send is planned now, so that the click's release
+  // types at once. The plan is taken only by the Send click that comes next, for the same
+  // text, handle and options, and only once its target was found still as planned; any other
+  // press drops it, and so does the window once it is no longer fresh.
+  void cmdSendKeys_Press();
+  void ForgetPressedSend() { pressed_send_.reset(); }
   void Command51_Click();  // COPY TO CLIPBOARD
   void Suggestion_Click(int index);  // one of the row of word suggestions, 0 to 4
   // The box's text changed, by a key or typed or pasted into it.
@@ -99,6 +107,12 @@ class Form1 {
   delivery::SendOptions send_options_;
   bool literal_reserved_ = false;
   int wait_before_typing_s_ = 0;
+  struct PressedSend {
+    delivery::SendRequest request;
+    window_access::WindowIdentity picked;
+    delivery::PlannedSend plan;
+  };
+  std::optional<PressedSend> pressed_send_;
 
   // Shows a long send's progress after the window's title.
   void show_progress(const Text& status);

@@ -8,8 +8,9 @@ namespace keyrelay::window_access {
 WindowIdentity identify(WindowHandle handle, WindowSystem& windows) {
   Window window(windows);
   window.hwnd = handle;
-  return {handle, windows.process_of(handle), window.GetWindowClassName(),
-          Text(trim_spaces(window.GetText())), windows.program_file(handle)};
+  const std::uint32_t process = windows.process_of(handle);
+  return {handle, process, window.GetWindowClassName(), Text(trim_spaces(window.GetText())),
+          process != 0 ? windows.program_file(handle, process) : Text()};
 }
 
 }  // namespace keyrelay::window_access

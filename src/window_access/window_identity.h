@@ -18,6 +18,8 @@ struct WindowIdentity {
   Text class_name;
   Text title;                   // as the list shows it: spaces trimmed from both ends
   Text program;  // the program's file name; empty when it cannot be read
+
+  friend bool operator==(const WindowIdentity&, const WindowIdentity&) = default;
 };
 
 // The identity of the window `handle` names now.

@@ -57,6 +57,12 @@ class WindowSystem {
   // Whether the window's thread answers a message within a moment. Raising a window waits for
   // its thread, so one that has stopped answering would hang the caller with it.
   virtual bool responds(WindowHandle window) = 0;
+  // responds() in two halves: ask_to_respond puts the question to the window's thread and
+  // returns at once, so that the caller's other reads go on while that thread answers;
+  // has_responded then waits for the answer as responds() would, within the same limit. Where
+  // the question cannot be put ahead, has_responded asks it then.
+  virtual void ask_to_respond(WindowHandle /*window*/) {}
+  virtual bool has_responded(WindowHandle window) { return responds(window); }
   virtual WindowHandle root_of(WindowHandle window) = 0;  // its top-level window; 0 if none
   virtual WindowHandle foreground_window() = 0;
   // Whether the keyboard focus of the window's thread lies inside the window's top-level
@@ -73,6 +79,30 @@ class WindowSystem {
   // The file name of the program that owns the window ("notepad.exe"), without its folder;
   // empty when it cannot be read.
   virtual Text program_file(WindowHandle window) = 0;
+  // The same, for a window whose process (process_of) the caller has just read: a platform
+  // that can look the program up by its process skips reading that again.
+  virtual Text program_file(WindowHandle window, std::uint32_t /*process*/) {
+    return program_file(window);
+  }
+
+  // What the send reads of a window it is about to raise, in one go: whether it shows, and its
+  // top-level window with whether that is minimised and enabled. The same as the calls it is
+  // made of; a platform that can read it in fewer trips to the window manager does so.
+  struct Showing {
+    bool visible = false;
+    WindowHandle top = 0;  // the window itself when it is a top-level window
+    bool top_minimized = false;
+    bool top_enabled = false;
+  };
+  virtual Showing showing(WindowHandle window) {
+    Showing result;
+    result.visible = is_visible(window);
+    const WindowHandle root = root_of(window);
+    result.top = root != 0 ? root : window;
+    result.top_minimized = is_minimized(result.top);
+    result.top_enabled = is_enabled(result.top);
+    return result;
+  }
 
   // What decides whether the window can take keys at all once it is in front.
   // False while the window is disabled, as a window is while a dialog of its own is open.
@@ -84,6 +114,11 @@ class WindowSystem {
   // mandatory label (0x1000 low, 0x2000 medium, 0x3000 high, 0x4000 system); empty when it
   // cannot be read (the program's process or token cannot be opened).
   virtual std::optional<std::uint32_t> integrity_of(WindowHandle window) = 0;
+  // The same, for a window whose process the caller has just read (as program_file).
+  virtual std::optional<std::uint32_t> integrity_of(WindowHandle window,
+                                                    std::uint32_t /*process*/) {
+    return integrity_of(window);
+  }
   // keyrelay's own level; empty on a system without integrity levels.
   virtual std::optional<std::uint32_t> own_integrity() = 0;
 };

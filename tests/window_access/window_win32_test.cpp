@@ -250,8 +250,106 @@ TEST_F(WindowWin32Test, TheInputGuardsSeeAnOpenDialogAndThisProgramsLevel) {
   // Under Wine every program has the same level, so only this program's own is seen here.
   ASSERT_TRUE(system_->own_integrity().has_value());
   EXPECT_EQ(system_->integrity_of(owner.handle()), system_->own_integrity());
+  EXPECT_EQ(system_->integrity_of(owner.handle(), system_->own_process()),
+            system_->own_integrity());
+  EXPECT_EQ(compare_level(pane.handle(), system_->own_process(), *system_), LevelCheck::NotHigher);
   EXPECT_EQ(compare_level(pane.handle(), *system_), LevelCheck::NotHigher);
   EXPECT_FALSE(system_->integrity_of(0).has_value());
+}
+
+// What a send reads of its target in one go is what the single calls say, for top-level windows
+// (read from their style) and for child windows (read through their top-level window) alike.
+TEST_F(WindowWin32Test, ShowingReadsWhatTheSingleCallsRead) {
+  TestWindow shown(L"shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+  TestWindow hidden(L"hidden", WS_OVERLAPPEDWINDOW, {0, 0, 200, 200});
+  TestWindow minimized(L"minimized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+  ShowWindow(minimized.hwnd(), SW_SHOWMINNOACTIVE);
+  TestWindow disabled(L"disabled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+  EnableWindow(disabled.hwnd(), FALSE);
+  TestWindow in_shown(L"", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, shown.hwnd());
+  TestWindow in_hidden(L"", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, hidden.hwnd());
+  TestWindow in_disabled(L"", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, disabled.hwnd());
+  TestWindow gone(L"gone");
+  const WindowHandle stale = gone.handle();
+  DestroyWindow(gone.hwnd());
+
+  struct Case {
+    const char* name;
+    WindowHandle window;
+    bool visible, minimized, enabled;
+  };
+  const Case cases[] = {
+      {"shown", shown.handle(), true, false, true},
+      {"hidden", hidden.handle(), false, false, true},
+      {"minimized", minimized.handle(), true, true, true},
+      {"disabled", disabled.handle(), true, false, false},
+      {"child of shown", in_shown.handle(), true, false, true},
+      {"child of hidden", in_hidden.handle(), false, false, true},
+      {"child of disabled", in_disabled.handle(), true, false, false},
+      {"stale", stale, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowSystem::Showing showing = system_->showing(c.window);
+    const WindowHandle root = system_->root_of(c.window);
+    const WindowHandle top = root != 0 ? root : c.window;
+    EXPECT_EQ(showing.top, top);
+    EXPECT_EQ(showing.visible, system_->is_visible(c.window));
+    EXPECT_EQ(showing.top_minimized, system_->is_minimized(top));
+    EXPECT_EQ(showing.top_enabled, system_->is_enabled(top));
+    EXPECT_EQ(showing.visible, c.visible);
+    EXPECT_EQ(showing.top_minimized, c.minimized);
+    EXPECT_EQ(showing.top_enabled, c.enabled);
+  }
+}
+
+// A thread that makes a window and answers its messages until told to end.
+DWORD WINAPI run_answering_thread(LPVOID argument) {
+  auto& state = *static_cast<BusyThread*>(argument);
+  TestWindow answering(L"answering");
+  state.hwnd = answering.hwnd();
+  SetEvent(state.created);
+  while (MsgWaitForMultipleObjects(1, &state.release, FALSE, INFINITE, QS_ALLINPUT) !=
+         WAIT_OBJECT_0) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+// The question put ahead is answered by a thread that keeps up with its messages and not by one
+// that has stopped; asked for another window than the one put to, the answer is asked for then.
+TEST_F(WindowWin32Test, AWindowPutTheQuestionAheadRespondsOnlyIfItsThreadAnswers) {
+  BusyThread answering, busy;
+  HANDLE threads[] = {CreateThread(nullptr, 0, run_answering_thread, &answering, 0, nullptr),
+                      CreateThread(nullptr, 0, run_busy_thread, &busy, 0, nullptr)};
+  ASSERT_NE(threads[0], nullptr);
+  ASSERT_NE(threads[1], nullptr);
+  ASSERT_EQ(WaitForSingleObject(answering.created, 5000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(busy.created, 5000), WAIT_OBJECT_0);
+  const WindowHandle answers = from_hwnd(answering.hwnd), stopped = from_hwnd(busy.hwnd);
+
+  system_->ask_to_respond(answers);
+  EXPECT_TRUE(system_->has_responded(answers));
+  system_->ask_to_respond(stopped);
+  EXPECT_FALSE(system_->has_responded(stopped));
+  // The answer to the question put to the stopped one never counts for another window.
+  system_->ask_to_respond(stopped);
+  EXPECT_TRUE(system_->has_responded(answers));
+  EXPECT_FALSE(system_->has_responded(stopped));
+  // Nor does an answer given to another window system of this thread: a new one starts with
+  // none of its own.
+  const std::unique_ptr<WindowSystem> another = make_window_system();
+  another->ask_to_respond(stopped);
+  EXPECT_FALSE(another->has_responded(stopped));
+
+  for (BusyThread* state : {&answering, &busy}) SetEvent(state->release);
+  WaitForMultipleObjects(2, threads, TRUE, 5000);
+  for (BusyThread* state : {&answering, &busy}) {
+    CloseHandle(state->created);
+    CloseHandle(state->release);
+  }
+  for (HANDLE thread : threads) CloseHandle(thread);
 }
 
 // Messages name a window by its title and the file name of its program, read from the process;
@@ -272,6 +370,10 @@ TEST_F(WindowWin32Test, AWindowIsNamedByItsTitleAndItsProgramsFileName) {
   EXPECT_EQ(window_name(untitled.handle(), *system_, WithHandle::Yes),
             u"without a title (" + program + u", class \"KeyrelayWindowAccessTest\", handle " +
                 decimal(untitled.handle()) + u")");
+
+  // Read by the window's process, which keyrelay has already looked up, the same.
+  EXPECT_EQ(system_->program_file(window.handle(), system_->process_of(window.handle())),
+            program);
 
   const WindowHandle gone = window.handle();
   DestroyWindow(window.hwnd());

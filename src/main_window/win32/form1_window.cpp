@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "delivery/send.h"
 #include "keyboard/key_rows.h"
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
@@ -390,6 +391,11 @@ void Form1Window::resize_frame() {
 }
 
 void Form1Window::press(const layout::ControlSpec& entry) {
+  // A plan older than this may have been overtaken by its target (a send from a standing start
+  // waits no longer for its target to come to the front); the click then plans afresh.
+  if (GetTickCount() - send_pressed_at_ > static_cast<DWORD>(delivery::kForegroundWaitMs)) {
+    form_->ForgetPressedSend();
+  }
   form_->click(entry);
   // CAPS and SHIFT show their state: repaint them when it changed.
   const keyboard::ComposerState& state = form_->state();
@@ -435,6 +441,12 @@ bool Form1Window::pre_translate(MSG& message) {
   if (input_down && notice_) notice_->input_down();
   if (!owns(message.hwnd)) return false;
   if (input_down) clicks_.input_down();
+  if ((message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONDBLCLK) &&
+      message.hwnd == control("cmdSendKeys")) {
+    // The checks run while the button is held, so its release types at once.
+    form_->cmdSendKeys_Press();
+    send_pressed_at_ = GetTickCount();
+  }
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.

@@ -145,6 +145,7 @@ class Form1Window {
   std::unique_ptr<Form1> form_;
   std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
+  DWORD send_pressed_at_ = 0;  // GetTickCount when the mouse button last went down on Send
   bool releasing_ = false;  // a mouse button's release is being handled
   std::unique_ptr<SuggestionRowWin32> suggestion_row_;
   bool row_room_ = false;  // the layout leaves the row's room above the keys

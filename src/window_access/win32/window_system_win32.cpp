@@ -1,5 +1,7 @@
 #include "window_access/win32/window_system_win32.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +36,25 @@ std::optional<std::uint32_t> token_integrity(HANDLE process) {
   return static_cast<std::uint32_t>(*GetSidSubAuthority(label, parts - 1U));
 }
 
+// The file name of the process's program, without its folder; empty when it cannot be read.
+Text read_program_file(HANDLE process) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD size = static_cast<DWORD>(path.size());
+    if (QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
+      path.resize(size);
+      break;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return platform::win32::from_wide(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
 // Each member is the one user32 call it names, with the handles converted; what the call
-// answers is passed back untouched (the portable side decides what it means).
+// answers is passed back untouched (the portable side decides what it means). The reads of
+// another program's process are the exception: what cannot change is kept (KnownProcess).
 class User32WindowSystem : public WindowSystem {
  public:
   WindowHandle desktop_window() override { return from_hwnd(GetDesktopWindow()); }
@@ -127,6 +146,55 @@ class User32WindowSystem : public WindowSystem {
                                kRespondTimeoutMs, &answer) != 0;
   }
 
+  void ask_to_respond(WindowHandle window) override {
+    question_ = ++questions_put_;
+    asked_ = window;
+    asked_at_ = GetTickCount();
+    asked_ok_ = SendMessageCallbackW(to_hwnd(window), WM_NULL, 0, 0, &on_answer, question_) != 0;
+  }
+
+  // The answer comes back as a call of on_answer, which the system makes only while this
+  // thread looks at its messages; the look takes sent messages alone, so the user's own input
+  // stays queued. A thread the system already counts as hung is not waited for, as responds()
+  // does not wait for it either.
+  bool has_responded(WindowHandle window) override {
+    if (window != asked_ || !asked_ok_) return responds(window);
+    asked_ = 0;
+    bool hung_looked_at = false;
+    for (;;) {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      if (std::find(answers_.begin(), answers_.end(), question_) != answers_.end()) return true;
+      if (!hung_looked_at) {
+        if (IsHungAppWindow(to_hwnd(window))) return false;
+        hung_looked_at = true;
+      }
+      const DWORD elapsed = GetTickCount() - asked_at_;
+      if (elapsed >= kRespondTimeoutMs) return false;
+      // The answer's arrival wakes the wait; the cap only bounds how late it is seen if it
+      // ever did not.
+      const DWORD left = kRespondTimeoutMs - elapsed;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, left < kAnswerLookMs ? left : kAnswerLookMs,
+                                QS_SENDMESSAGE);
+    }
+  }
+
+  // A window that is not a child is its own top-level window, and its style alone says all
+  // four: under Wine each of the single calls is a trip to the window server.
+  Showing showing(WindowHandle window) override {
+    SetLastError(ERROR_SUCCESS);
+    const LONG style = GetWindowLongW(to_hwnd(window), GWL_STYLE);
+    if ((style == 0 && GetLastError() != ERROR_SUCCESS) || (style & WS_CHILD) != 0) {
+      return WindowSystem::showing(window);
+    }
+    Showing result;
+    result.visible = (style & WS_VISIBLE) != 0;
+    result.top = window;
+    result.top_minimized = (style & WS_MINIMIZE) != 0;
+    result.top_enabled = (style & WS_DISABLED) == 0;
+    return result;
+  }
+
   WindowHandle root_of(WindowHandle window) override {
     return from_hwnd(GetAncestor(to_hwnd(window), GA_ROOT));
   }
@@ -173,20 +241,14 @@ class User32WindowSystem : public WindowSystem {
   Text program_file(WindowHandle window) override {
     DWORD id = 0;
     if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return {};
-    const OwnedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-    if (!process) return {};
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-      DWORD size = static_cast<DWORD>(path.size());
-      if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) {
-        path.resize(size);
-        break;
-      }
-      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
-      path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return platform::win32::from_wide(slash == std::wstring::npos ? path : path.substr(slash + 1));
+    return program_file(window, id);
+  }
+
+  Text program_file(WindowHandle, std::uint32_t id) override {
+    KnownProcess* process = known_process(id);
+    if (process == nullptr) return {};
+    if (!process->program) process->program = read_program_file(process->handle.get());
+    return *process->program;
   }
 
   bool is_enabled(WindowHandle window) override {
@@ -228,14 +290,22 @@ class User32WindowSystem : public WindowSystem {
     return from_hwnd(search.found);
   }
 
-  // PROCESS_QUERY_LIMITED_INFORMATION is the least a process can be opened with, and is
-  // granted for most programs at a higher level too; their tokens are not.
   std::optional<std::uint32_t> integrity_of(WindowHandle window) override {
     DWORD id = 0;
     if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return std::nullopt;
-    const OwnedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-    if (!process) return std::nullopt;
-    return token_integrity(process.get());
+    return integrity_of(window, id);
+  }
+
+  std::optional<std::uint32_t> integrity_of(WindowHandle, std::uint32_t id) override {
+    KnownProcess* process = known_process(id);
+    if (process == nullptr) return std::nullopt;
+    if (process->integrity) return process->integrity;
+    const std::optional<std::uint32_t> level = token_integrity(process->handle.get());
+    // A program can lower its own level but never raise it: a level no higher than keyrelay's
+    // stays so, while a higher one may come down and is read again next time.
+    const std::optional<std::uint32_t> ours = own_integrity();
+    if (level && ours && *level <= *ours) process->integrity = level;
+    return level;
   }
 
   // keyrelay's own level is that of the token it started with, which it never changes: read
@@ -249,9 +319,58 @@ class User32WindowSystem : public WindowSystem {
   }
 
  private:
+  static constexpr DWORD kAnswerLookMs = 5;
+
+  // The answers come back on the thread that asked, which is the one that waits for them: the
+  // questions are numbered per thread, for every window system on it, and the numbers of the
+  // answers last come back are kept. Only the answer to the very question counts: an answer
+  // to an older one (a window that stopped answering may still answer much later) says
+  // nothing of the window asked now.
+  static void CALLBACK on_answer(HWND, UINT, ULONG_PTR question, LRESULT) {
+    answers_[answers_next_] = question;
+    answers_next_ = (answers_next_ + 1) % answers_.size();
+  }
+  static thread_local ULONG_PTR questions_put_;
+  static thread_local std::array<ULONG_PTR, 8> answers_;
+  static thread_local std::size_t answers_next_;
+
+  ULONG_PTR question_ = 0;  // the last this one put; 0 is never a question's number
+  WindowHandle asked_ = 0;
+  DWORD asked_at_ = 0;
+  bool asked_ok_ = false;
+
+  // What keyrelay has read of the program that owns the window it typed into last. The
+  // process stays open while it is kept, and the system gives no other process its id while
+  // a handle to it is open: a window that names that id belongs to that same program, so what
+  // was read of it holds without reading it again (every read is a round trip to the window
+  // server, and a user types into the same window time after time).
+  struct KnownProcess {
+    DWORD id = 0;
+    OwnedKernelHandle handle;
+    std::optional<Text> program;
+    std::optional<std::uint32_t> integrity;  // kept only while no higher than keyrelay's
+  };
+
+  // The known process with this id, opened now if it is another; null for one that cannot be
+  // opened. PROCESS_QUERY_LIMITED_INFORMATION is the least a process can be opened with, and
+  // is granted for most programs at a higher level too; their tokens are not.
+  KnownProcess* known_process(DWORD id) {
+    if (id == 0) return nullptr;
+    if (known_.handle && known_.id == id) return &known_;
+    OwnedKernelHandle opened(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!opened) return nullptr;
+    known_ = KnownProcess{id, std::move(opened), std::nullopt, std::nullopt};
+    return &known_;
+  }
+
+  KnownProcess known_;
   bool own_integrity_read_ = false;
   std::optional<std::uint32_t> own_integrity_;
 };
+
+thread_local ULONG_PTR User32WindowSystem::questions_put_ = 0;
+thread_local std::array<ULONG_PTR, 8> User32WindowSystem::answers_{};
+thread_local std::size_t User32WindowSystem::answers_next_ = 0;
 
 }  // namespace
 
