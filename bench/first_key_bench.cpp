@@ -220,11 +220,9 @@ int wmain(int argc, wchar_t** argv) {
     auto click_round = [&](int round) {
       prepare();
       const std::string name = "click round " + std::to_string(round);
-      HWND hit = WindowFromPoint(send_at);
-      if (hit != send_button) {
-        fail(name + ": the Send button is covered by \"" + e2e::narrow(e2e::title_of(
-                                                               GetAncestor(hit, GA_ROOT))) +
-             "\"");
+      if (HWND hit = WindowFromPoint(send_at); hit != send_button) {
+        const std::wstring cover = e2e::title_of(GetAncestor(hit, GA_ROOT));
+        fail(name + ": the Send button is covered by \"" + e2e::narrow(cover) + "\"");
       }
       left_button_at(send_at, MOUSEEVENTF_LEFTDOWN);
       testing::pump_messages(100);
@@ -273,9 +271,9 @@ int wmain(int argc, wchar_t** argv) {
       const unsigned long long start = bench::now_us();
       const delivery::SendResult result =
           delivery::send_text(handle_text, u"x", {*windows, *keys, window});
-      const double send_ms = first_key_after(*target, start);
       const std::string name = "send_text round " + std::to_string(round);
       if (!result.problem.empty()) fail(name + ": " + to_utf8(result.problem));
+      const double send_ms = first_key_after(*target, start);
       if (send_ms < 0) fail(name + ": no key arrived");
       arrived("send_text", round);
       if (round < 0) {
