@@ -1,21 +1,32 @@
-// How soon the first key of a send reaches its target, from the moment the send starts: the
-// send checks the target, raises it and waits until it is in front and its thread has the
-// keyboard focus before it types. The baseline raises the window the same way
-// (BringWindowToTop) and types the moment the target has the focus, looking for it without
-// pause (keys typed any sooner go to the window that had the focus). Each round starts with another program's window in front; the two are measured in
-// alternating rounds and compared by their medians.
+// How soon the first key of a send reaches its target, from the moment a person's click on
+// keyrelay's Send button is let go: keyrelay.exe runs with the target's handle in its handle
+// box and "x" composed; each round starts with another program's window in front, the mouse
+// button goes down on Send (which brings keyrelay's window to the front, as any click on it
+// does), is held 100 ms and let go, and the time runs from the release to the moment the
+// target's window gets the first key. The baseline raises the window from this program the way
+// a send does (BringWindowToTop) and types the moment the target has the focus, looking for it
+// without pause (keys typed any sooner go to the window that had the focus); it checks nothing,
+// and its time runs from its own start. The two are measured in alternating rounds and compared
+// by their medians. For information, delivery::send_text called directly by this program, from
+// its start, is measured against the same baseline and printed as a note.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench.h"
-#include "qpc_clock.h"
 #include "delivery/key_sink.h"
 #include "delivery/send.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "e2e/app_driver.h"
+#include "keyrelay_app.h"
+#include "main_window/layout.h"
+#include "qpc_clock.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"
 #include "window_access/win32/window_system_win32.h"
@@ -25,16 +36,35 @@ namespace {
 
 using keyrelay::testing::TargetEvent;
 using keyrelay::testing::TargetProcess;
+namespace e2e = keyrelay::e2e;
+namespace layout = keyrelay::main_window::layout;
 
-// Milliseconds from `start` (now_us) to the first key the target saw, or -1.
-double first_key_after(const TargetProcess& target, unsigned long long start) {
-  if (!target.wait_for_chars(1, 10000)) return -1;
-  for (const TargetEvent& event : target.events()) {
-    if (event.kind == TargetEvent::Kind::Key) {
-      return static_cast<double>(static_cast<long long>(event.seen_us - start)) / 1000.0;
-    }
-  }
-  return -1;
+constexpr DWORD kPatienceMs = 10000;
+
+// A round that did not measure: why, for the run's one line of failure.
+struct Failure {
+  std::string what;
+};
+
+[[noreturn]] void fail(const std::string& what) { throw Failure{what}; }
+
+// Milliseconds from `start` (now_us) to the first key the target saw; -1 if none came within
+// the patience, or if `refused` held first (it is asked between looks).
+double first_key_after(const TargetProcess& target, unsigned long long start,
+                       const std::function<bool()>& refused = {}) {
+  double found = -1;
+  keyrelay::testing::wait_until(
+      [&] {
+        for (const TargetEvent& event : target.events()) {
+          if (event.kind == TargetEvent::Kind::Key) {
+            found = static_cast<double>(static_cast<long long>(event.seen_us - start)) / 1000.0;
+            return true;
+          }
+        }
+        return refused && refused();
+      },
+      kPatienceMs);
+  return found;
 }
 
 // The window is in front and its thread's focus is inside it.
@@ -46,68 +76,231 @@ bool has_focus(HWND window) {
          info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == window;
 }
 
+// A mouse event at an absolute screen position: `button` is MOUSEEVENTF_LEFTDOWN or _LEFTUP.
+// Down and up go in two calls, a hold apart, each with its position (under Wine, mouse events
+// without one get lost now and then).
+void left_button_at(POINT point, DWORD button) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[2]{};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((point.x * 65535 + (width - 1) / 2) / (width - 1));
+    input.mi.dy = static_cast<LONG>((point.y * 65535 + (height - 1) / 2) / (height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  }
+  inputs[1].mi.dwFlags |= button;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+// keyrelay.exe, started fresh with the options as they are stored (the bench environment's
+// own prefix: its defaults), ready with its window in front and the focus in Text1.
+class App {
+ public:
+  App() : program_(L"\"" + keyrelay::bench::keyrelay_exe() + L"\"") {
+    form_ = program_.wait_for_window(L"Form1");
+    if (form_ == nullptr) fail("keyrelay's window did not come up");
+    if (!e2e::wait_until([&] {
+          return GetForegroundWindow() == form_ && focus() == control("Text1");
+        })) {
+      fail("keyrelay's window came up without the focus in Text1");
+    }
+  }
+
+  HWND form() const { return form_; }
+  HWND control(const char* name) const {
+    return GetDlgItem(form_, layout::control_id(*layout::find(name)));
+  }
+  HWND focus() const { return e2e::focus_in_thread_of(form_); }
+  std::wstring composed() const { return e2e::text_of(control("Text1")); }
+
+  // The handle typed into the handle box and "x" composed, by real clicks and keys as a
+  // person does it.
+  void prepare_send(const std::wstring& handle) {
+    e2e::click(control("txtHwnd"));
+    if (!e2e::wait_until([&] { return focus() == control("txtHwnd"); })) {
+      fail("a click on the handle box did not put the focus there");
+    }
+    e2e::press_key(VK_END);
+    e2e::press_key(VK_HOME, true);
+    e2e::type_keys(handle);
+    if (!e2e::wait_until([&] { return e2e::text_of(control("txtHwnd")) == handle; })) {
+      fail("the handle box holds \"" + e2e::narrow(e2e::text_of(control("txtHwnd"))) +
+           "\", not the target's handle");
+    }
+    const layout::ControlSpec* x = layout::find_command(e2e::key::letter('X'));
+    e2e::click(GetDlgItem(form_, layout::control_id(*x)));
+    if (!e2e::wait_until([&] { return composed() == L"x"; })) {
+      fail("a click on X composed \"" + e2e::narrow(composed()) + "\"");
+    }
+  }
+
+  // A message box of keyrelay's (a refusal shows one), or nullptr.
+  HWND message_box() const { return e2e::message_box_of(form_); }
+
+ private:
+  e2e::Program program_;
+  HWND form_ = nullptr;
+};
+
+// Moves `window` beside keyrelay's (right of it, or below it if the screen has no room), so that
+// with it in front the Send button stays uncovered.
+void place_beside(HWND window, HWND form) {
+  RECT frame{};
+  GetWindowRect(form, &frame);
+  const int width = 400, height = 300;
+  if (frame.right + 16 + width <= GetSystemMetrics(SM_CXSCREEN)) {
+    e2e::move_window(window, frame.right + 16, frame.top, width, height);
+  } else {
+    e2e::move_window(window, frame.left, frame.bottom + 16, width, height);
+  }
+}
+
+struct Rounds {
+  std::vector<double> measured;
+  std::vector<double> baseline;
+};
+
 }  // namespace
 
-int main() {
+// first_key_bench [ROUNDS]
+int wmain(int argc, wchar_t** argv) {
   using namespace keyrelay;
-  std::string problem;
-  auto target = TargetProcess::launch({L"keyrelay first key target"}, &problem);
-  auto other = target ? TargetProcess::launch({L"keyrelay first key other"}, &problem) : nullptr;
-  if (!target || !other) {
-    std::fprintf(stderr, "first_key_bench: %s\n", problem.c_str());
+  const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 31;
+  const int api_rounds = std::max(1, rounds / 3);
+  try {
+    std::string problem;
+    auto target = TargetProcess::launch({L"keyrelay first key target"}, &problem);
+    auto other = target ? TargetProcess::launch({L"keyrelay first key other"}, &problem) : nullptr;
+    if (!target || !other) fail(problem);
+    App app;
+    place_beside(target->window(), app.form());
+    place_beside(other->window(), app.form());
+    const std::wstring handle = e2e::decimal(target->window());
+    app.prepare_send(handle);
+    const HWND send_button = app.control("cmdSendKeys");
+    const POINT send_at = e2e::centre_of(send_button);
+
+    INPUT raw[2] = {e2e::key_input('X', false), e2e::key_input('X', true)};
+
+    // Each round: the other program's window in front, both windows quiet, the record empty.
+    auto prepare = [&] {
+      if (!testing::activate(other->window())) fail("the other window did not come to the front");
+      other->wait_until_quiet(100);
+      target->wait_until_quiet(100);
+      target->clear();
+    };
+    // The round's key arrived, and only it: "x" and nothing else.
+    auto arrived = [&](const char* round_kind, int round) {
+      target->wait_for_chars(1, kPatienceMs);
+      target->wait_until_quiet(30);
+      if (target->chars() != L"x") {
+        fail(std::string(round_kind) + " round " + std::to_string(round) + ": the target got \"" +
+             e2e::narrow(target->chars()) + "\", not \"x\"");
+      }
+    };
+    auto baseline_round = [&](int round) {
+      prepare();
+      const unsigned long long start = bench::now_us();
+      BringWindowToTop(target->window());
+      // Keys sent before the target's thread has the focus go to the window that had it; the
+      // look is bounded only so that a lost activation fails the run instead of hanging it.
+      const DWORD begin = GetTickCount();
+      while (!has_focus(target->window())) {
+        if (GetTickCount() - begin > kPatienceMs) {
+          fail("baseline round " + std::to_string(round) + ": the target never got the focus");
+        }
+      }
+      SendInput(2, raw, sizeof(INPUT));
+      const double ms = first_key_after(*target, start);
+      if (ms < 0) fail("baseline round " + std::to_string(round) + ": no key arrived");
+      arrived("baseline", round);
+      return ms;
+    };
+    auto click_round = [&](int round) {
+      prepare();
+      const std::string name = "click round " + std::to_string(round);
+      if (HWND hit = WindowFromPoint(send_at); hit != send_button) {
+        const std::wstring cover = e2e::title_of(GetAncestor(hit, GA_ROOT));
+        fail(name + ": the Send button is covered by \"" + e2e::narrow(cover) + "\"");
+      }
+      left_button_at(send_at, MOUSEEVENTF_LEFTDOWN);
+      testing::pump_messages(100);
+      const unsigned long long released = bench::now_us();
+      left_button_at(send_at, MOUSEEVENTF_LEFTUP);
+      const double ms = first_key_after(*target, released,
+                                        [&] { return app.message_box() != nullptr; });
+      if (HWND box = app.message_box()) {
+        fail(name + ": keyrelay says \"" + e2e::narrow(e2e::message_box_text(box)) + "\"");
+      }
+      if (ms < 0) fail(name + ": no key arrived, and keyrelay said nothing");
+      arrived("click", round);
+      // A send leaves the composed text as it was: the next round sends the same.
+      if (app.composed() != L"x") {
+        fail(name + ": keyrelay's composed text became \"" + e2e::narrow(app.composed()) + "\"");
+      }
+      return ms;
+    };
+
+    // Clicks on Send against the baseline. A first click round is thrown away: it pays for
+    // keyrelay's first look at the target's program and its keyboard layout.
+    Rounds clicks;
+    for (int round = -1; round < rounds; ++round) {
+      const double click_ms = click_round(round);
+      if (round < 0) {
+        std::printf("round %d: click %.2f ms (thrown away)\n", round, click_ms);
+        continue;
+      }
+      const double baseline_ms = baseline_round(round);
+      std::printf("round %d: click %.2f ms, baseline %.2f ms\n", round, click_ms, baseline_ms);
+      std::fflush(stdout);
+      clicks.measured.push_back(click_ms);
+      clicks.baseline.push_back(baseline_ms);
+    }
+
+    // delivery::send_text called here, from its start, against the same baseline: the send
+    // itself, without keyrelay's window, the click or its activation. The same first round is
+    // thrown away for this program's own first look.
+    auto windows = window_access::win32::make_window_system();
+    auto keys = delivery::win32::make_key_sink();
+    window_access::Window window(*windows);
+    const Text handle_text = decimal(window_access::win32::from_hwnd(target->window()));
+    Rounds api;
+    for (int round = -1; round < api_rounds; ++round) {
+      prepare();
+      const unsigned long long start = bench::now_us();
+      const delivery::SendResult result =
+          delivery::send_text(handle_text, u"x", {*windows, *keys, window});
+      const std::string name = "send_text round " + std::to_string(round);
+      if (!result.problem.empty()) fail(name + ": " + to_utf8(result.problem));
+      const double send_ms = first_key_after(*target, start);
+      if (send_ms < 0) fail(name + ": no key arrived");
+      arrived("send_text", round);
+      if (round < 0) {
+        std::printf("send_text round %d: %.2f ms (thrown away)\n", round, send_ms);
+        continue;
+      }
+      const double baseline_ms = baseline_round(round);
+      std::printf("send_text round %d: %.2f ms, baseline %.2f ms\n", round, send_ms,
+                  baseline_ms);
+      std::fflush(stdout);
+      api.measured.push_back(send_ms);
+      api.baseline.push_back(baseline_ms);
+    }
+
+    const double api_ms = bench::median(api.measured);
+    const double api_baseline_ms = bench::median(api.baseline);
+    bench::note("first key of delivery::send_text called directly, from its start: %.2f ms, "
+                "baseline %.2f ms (%.2f x), medians of %d rounds",
+                api_ms, api_baseline_ms, api_baseline_ms > 0 ? api_ms / api_baseline_ms : 0.0,
+                api_rounds);
+    bench::report("first key of a send reaches the target", bench::median(clicks.measured), "ms",
+                  "raise, type once it has the focus (busy look)",
+                  bench::median(clicks.baseline), 1.2);
+    return 0;
+  } catch (const Failure& failure) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "first_key_bench: %s\n", failure.what.c_str());
     return 1;
   }
-  auto windows = window_access::win32::make_window_system();
-  auto keys = delivery::win32::make_key_sink();
-  window_access::Window window(*windows);
-  const Text handle_text = decimal(window_access::win32::from_hwnd(target->window()));
-
-  INPUT raw[2]{};
-  for (INPUT& input : raw) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = 'X';
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW('X', MAPVK_VK_TO_VSC));
-  }
-  raw[1].ki.dwFlags = KEYEVENTF_KEYUP;
-
-  auto prepare = [&] {
-    testing::activate(other->window());
-    other->wait_until_quiet(100);
-    target->wait_until_quiet(100);
-    target->clear();
-  };
-
-  constexpr int kRounds = 31;
-  std::vector<double> send_runs;
-  std::vector<double> raw_runs;
-  bool complete = true;
-  for (int round = 0; round < kRounds && complete; ++round) {
-    prepare();
-    unsigned long long start = bench::now_us();
-    const delivery::SendResult result =
-        delivery::send_text(handle_text, u"x", {*windows, *keys, window});
-    const double send_ms = first_key_after(*target, start);
-    prepare();
-    start = bench::now_us();
-    BringWindowToTop(target->window());
-    // Keys sent before the target's thread has the focus go to the window that had it.
-    while (!has_focus(target->window())) {
-    }
-    SendInput(2, raw, sizeof(INPUT));
-    const double raw_ms = first_key_after(*target, start);
-    if (!result.problem.empty() || send_ms < 0 || raw_ms < 0) {
-      std::fprintf(stderr, "round %d: send %.0f ms (%s), raw %.0f ms\n", round, send_ms,
-                   to_utf8(result.problem).c_str(), raw_ms);
-      complete = false;
-    }
-    send_runs.push_back(send_ms);
-    raw_runs.push_back(raw_ms);
-  }
-  if (!complete) {
-    std::fprintf(stderr, "first_key_bench: a key did not arrive\n");
-    return 1;
-  }
-  bench::report("first key of a send reaches the target", bench::median(send_runs), "ms",
-                "raise, type once it has the focus (busy look)", bench::median(raw_runs), 1.2);
-  return 0;
 }
