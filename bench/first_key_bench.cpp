@@ -3,12 +3,14 @@
 // box and "x" composed; each round starts with another program's window in front, the mouse
 // button goes down on Send (which brings keyrelay's window to the front, as any click on it
 // does), is held 100 ms and let go, and the time runs from the release to the moment the
-// target's window gets the first key. The baseline raises the window from this program the way
-// a send does (BringWindowToTop) and types the moment the target has the focus, looking for it
-// without pause (keys typed any sooner go to the window that had the focus); it checks nothing,
-// and its time runs from its own start. The two are measured in alternating rounds and compared
-// by their medians. For information, delivery::send_text called directly by this program, from
-// its start, is measured against the same baseline and printed as a note.
+// target's window gets the first key. The baseline is a program that raises the window and
+// types at once, clicked the same way: a bare window of this program with one button, whose
+// click raises the target as a send does (BringWindowToTop) and types the moment the target has
+// the focus, looking for it without pause (keys typed any sooner go to the window that had the
+// focus); it checks nothing. Both pay the click's way through the system and their own window's
+// activation and deactivation alike. The two are measured in alternating rounds and compared by
+// their medians. For information, delivery::send_text called directly by this program, from
+// its start, is measured against the same raise and type from its start, and printed as a note.
 
 #include <windows.h>
 
@@ -156,6 +158,68 @@ void place_beside(HWND window, HWND form) {
   }
 }
 
+// The baseline's program: a bare window with one button. Its click raises `target` and types
+// the key at once; the key's events are this program's.
+class BareSender {
+ public:
+  BareSender(HWND target, const INPUT (&keys)[2]) : target_(target) {
+    std::copy(std::begin(keys), std::end(keys), keys_);
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &BareSender::proc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"KeyrelayBenchBareSender";
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassW(&window_class);
+    window_ = CreateWindowExW(0, window_class.lpszClassName, L"keyrelay bench bare sender",
+                              WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 220, 120, nullptr,
+                              nullptr, window_class.hInstance, this);
+    button_ = CreateWindowExW(0, L"BUTTON", L"Send", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20,
+                              20, 160, 40, window_, reinterpret_cast<HMENU>(1),
+                              window_class.hInstance, nullptr);
+    if (window_ == nullptr || button_ == nullptr) fail("the baseline's window did not come up");
+  }
+  ~BareSender() { DestroyWindow(window_); }
+  BareSender(const BareSender&) = delete;
+  BareSender& operator=(const BareSender&) = delete;
+
+  HWND window() const { return window_; }
+  HWND button() const { return button_; }
+  // Whether the last click's key was given to the system; false until then.
+  bool sent() const { return sent_; }
+  void clear() { sent_ = false; }
+
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(
+                                                 reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<BareSender*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self != nullptr && message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
+      self->raise_and_type();
+      return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+
+  void raise_and_type() {
+    BringWindowToTop(target_);
+    // Bounded only so that a lost activation fails the run instead of hanging it.
+    const DWORD begin = GetTickCount();
+    while (!has_focus(target_)) {
+      if (GetTickCount() - begin > kPatienceMs) return;
+    }
+    sent_ = SendInput(2, keys_, sizeof(INPUT)) == 2;
+  }
+
+  HWND target_;
+  INPUT keys_[2]{};
+  HWND window_ = nullptr;
+  HWND button_ = nullptr;
+  bool sent_ = false;
+};
+
 struct Rounds {
   std::vector<double> measured;
   std::vector<double> baseline;
@@ -217,6 +281,32 @@ int wmain(int argc, wchar_t** argv) {
       arrived("baseline", round);
       return ms;
     };
+    BareSender bare(target->window(), raw);
+    {
+      // Below keyrelay's window, clear of it and of the other two.
+      RECT frame{};
+      GetWindowRect(app.form(), &frame);
+      e2e::move_window(bare.window(), frame.left, frame.bottom + 16, 220, 120);
+    }
+    const POINT bare_at = e2e::centre_of(bare.button());
+    // The baseline as a program that raises and types on a click, clicked as Send is.
+    auto clicked_baseline_round = [&](int round) {
+      prepare();
+      const std::string name = "baseline round " + std::to_string(round);
+      if (HWND hit = WindowFromPoint(bare_at); hit != bare.button()) {
+        const std::wstring cover = e2e::title_of(GetAncestor(hit, GA_ROOT));
+        fail(name + ": the baseline's button is covered by \"" + e2e::narrow(cover) + "\"");
+      }
+      bare.clear();
+      left_button_at(bare_at, MOUSEEVENTF_LEFTDOWN);
+      testing::pump_messages(100);
+      const unsigned long long released = bench::now_us();
+      left_button_at(bare_at, MOUSEEVENTF_LEFTUP);
+      const double ms = first_key_after(*target, released);
+      if (ms < 0) fail(name + (bare.sent() ? ": no key arrived" : ": the target never got the focus"));
+      arrived("baseline", round);
+      return ms;
+    };
     auto click_round = [&](int round) {
       prepare();
       const std::string name = "click round " + std::to_string(round);
@@ -251,14 +341,14 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("round %d: click %.2f ms (thrown away)\n", round, click_ms);
         continue;
       }
-      const double baseline_ms = baseline_round(round);
+      const double baseline_ms = clicked_baseline_round(round);
       std::printf("round %d: click %.2f ms, baseline %.2f ms\n", round, click_ms, baseline_ms);
       std::fflush(stdout);
       clicks.measured.push_back(click_ms);
       clicks.baseline.push_back(baseline_ms);
     }
 
-    // delivery::send_text called here, from its start, against the same baseline: the send
+    // delivery::send_text called here, from its start, against raise and type from its start: the send
     // itself, without keyrelay's window, the click or its activation. The same first round is
     // thrown away for this program's own first look.
     auto windows = window_access::win32::make_window_system();
@@ -295,7 +385,7 @@ int wmain(int argc, wchar_t** argv) {
                 api_ms, api_baseline_ms, api_baseline_ms > 0 ? api_ms / api_baseline_ms : 0.0,
                 api_rounds);
     bench::report("first key of a send reaches the target", bench::median(clicks.measured), "ms",
-                  "raise, type once it has the focus (busy look)",
+                  "a button clicked the same way: raise, type once it has the focus (busy look)",
                   bench::median(clicks.baseline), 1.2);
     return 0;
   } catch (const Failure& failure) {
