@@ -303,6 +303,24 @@ TEST_F(WindowWin32Test, ShowingReadsWhatTheSingleCallsRead) {
   }
 }
 
+TEST_F(WindowWin32Test, TheFocusIsWithinTheActiveWindowAndItsChildrenOnly) {
+  TestWindow frame(L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 300});
+  TestWindow pane(L"", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, frame.hwnd());
+  TestWindow other(L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {320, 0, 600, 300});
+  ASSERT_TRUE(activate(frame.hwnd()));
+  SetFocus(pane.hwnd());
+  EXPECT_TRUE(system_->has_focus_within(frame.handle()));
+  EXPECT_TRUE(system_->has_focus_within(pane.handle()));
+  EXPECT_FALSE(system_->has_focus_within(other.handle()));
+  SetFocus(frame.hwnd());
+  EXPECT_TRUE(system_->has_focus_within(pane.handle())) << "the pane's top-level window has it";
+
+  ASSERT_TRUE(activate(other.hwnd()));
+  EXPECT_TRUE(system_->has_focus_within(other.handle()));
+  EXPECT_FALSE(system_->has_focus_within(frame.handle()));
+  EXPECT_FALSE(system_->has_focus_within(pane.handle()));
+}
+
 // A thread that makes a window and answers its messages until told to end.
 DWORD WINAPI run_answering_thread(LPVOID argument) {
   auto& state = *static_cast<BusyThread*>(argument);

@@ -208,6 +208,9 @@ class User32WindowSystem : public WindowSystem {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return false;
+    // The focus always lies inside its thread's active window: when that is the window
+    // itself, no further trip to the window manager is needed.
+    if (info.hwndActive == hwnd) return true;
     return GetAncestor(info.hwndFocus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT);
   }
 
