@@ -302,6 +302,17 @@ int wmain(int argc, wchar_t** argv) {
       testing::pump_messages(100);
       const unsigned long long released = bench::now_us();
       left_button_at(bare_at, MOUSEEVENTF_LEFTUP);
+      // This thread is the baseline's program: it takes the click before it looks at the
+      // target's record, as a program of its own would.
+      const DWORD begin = GetTickCount();
+      while (!bare.sent() && GetTickCount() - begin < kPatienceMs) {
+        MSG message;
+        while (!bare.sent() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+          TranslateMessage(&message);
+          DispatchMessageW(&message);
+        }
+        if (!bare.sent()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      }
       const double ms = first_key_after(*target, released);
       if (ms < 0) fail(name + (bare.sent() ? ": no key arrived" : ": the target never got the focus"));
       arrived("baseline", round);
