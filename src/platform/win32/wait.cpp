@@ -1,5 +1,9 @@
 #include "platform/win32/wait.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace keyrelay::platform::win32 {
 namespace {
 
@@ -26,10 +30,141 @@ void wait_answering(int milliseconds, Done done) {
   }
 }
 
+// Without the keyboard hook, how often wait_until_keys_up looks at the keys; with it, how
+// often it looks all the same, for a key let go in the moment before the hook was set.
+constexpr int kKeysPollMs = 10;
+constexpr int kKeysLookMs = 50;
+// How long the system's key state may lag behind the hook's report of the last key-up.
+constexpr DWORD kKeysSettleMs = 20;
+constexpr DWORD kRightShiftScanCode = 0x36;
+
+// The keys a wait_until_keys_up waits for, each side of a modifier on its own, kept up to date
+// by the waiting thread's keyboard hook.
+struct KeysDown {
+  std::vector<int> keys;
+  std::array<bool, 256> down{};
+  bool changed = false;
+
+  bool watches(int key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+  bool any() const {
+    return std::any_of(keys.begin(), keys.end(), [&](int key) { return down[key]; });
+  }
+  void read_system() {
+    for (const int key : keys) down[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+  }
+};
+
+// The hook is called on the thread that set it, so the keys it reports to are that thread's.
+thread_local KeysDown* keys_down = nullptr;
+
+// The hook names a modifier by its side (VK_LSHIFT, VK_RMENU); should it give the generic
+// code, the key's own flags tell the side.
+int sided_key(const KBDLLHOOKSTRUCT& key) {
+  switch (key.vkCode) {
+    case VK_CONTROL:
+      return (key.flags & LLKHF_EXTENDED) != 0 ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU:
+      return (key.flags & LLKHF_EXTENDED) != 0 ? VK_RMENU : VK_LMENU;
+    case VK_SHIFT:
+      return key.scanCode == kRightShiftScanCode ? VK_RSHIFT : VK_LSHIFT;
+    default:
+      return static_cast<int>(key.vkCode);
+  }
+}
+
+// Only listens: every key goes on to the rest of the chain and to its window.
+LRESULT CALLBACK on_key(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION && keys_down != nullptr) {
+    const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+    const int sided = sided_key(key);
+    if (sided > 0 && sided < 256 && keys_down->watches(sided)) {
+      keys_down->down[sided] = (key.flags & LLKHF_UP) == 0;
+      keys_down->changed = true;
+    }
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+template <typename Held>
+bool keys_up_polling(Held any_held, DWORD start, int limit_ms) {
+  while (any_held()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(limit_ms)) return false;
+    wait_answering(kKeysPollMs, [] { return false; });
+  }
+  return true;
+}
+
+// The hook hears of a key going up before the system takes it into its key state, and what
+// follows the wait reads that state: the wait lasts until it agrees, a moment at most.
+template <typename Held>
+bool system_agrees(Held any_held) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!any_held()) return true;
+    if (GetTickCount() - start >= kKeysSettleMs) return false;
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    SwitchToThread();
+  }
+}
+
 }  // namespace
 
 void wait_answering_sent_messages(int milliseconds) {
   wait_answering(milliseconds, [] { return false; });
+}
+
+bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms) {
+  const DWORD start = GetTickCount();
+  auto any_held = [&] {
+    return std::any_of(keys.begin(), keys.end(),
+                       [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; });
+  };
+  KeysDown watch;
+  for (const int key : keys) {
+    switch (key) {
+      case VK_CONTROL: watch.keys.insert(watch.keys.end(), {VK_LCONTROL, VK_RCONTROL}); break;
+      case VK_SHIFT: watch.keys.insert(watch.keys.end(), {VK_LSHIFT, VK_RSHIFT}); break;
+      case VK_MENU: watch.keys.insert(watch.keys.end(), {VK_LMENU, VK_RMENU}); break;
+      default:
+        if (key > 0 && key < 256) watch.keys.push_back(key);
+    }
+  }
+  if (!any_held()) return true;
+
+  keys_down = &watch;
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, &on_key, GetModuleHandleW(nullptr), 0);
+  if (hook == nullptr) {
+    keys_down = nullptr;
+    return keys_up_polling(any_held, start, limit_ms);
+  }
+  // Read after the hook is set, so a key let go in between is seen here and one let go from
+  // now on is heard by the hook.
+  watch.read_system();
+  bool up = false;
+  for (;;) {
+    // Cleared before the look, so a key heard of from here on ends the wait below at once.
+    watch.changed = false;
+    if (!watch.any()) {
+      if (system_agrees(any_held)) {
+        up = true;
+        break;
+      }
+      // The system still has a key down that the hook did not report: it is the one to go by.
+      watch.read_system();
+    }
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= static_cast<DWORD>(limit_ms)) break;
+    wait_answering(std::min<int>(kKeysLookMs, limit_ms - static_cast<int>(elapsed)),
+                   [&] { return watch.changed; });
+    if (!watch.changed && !any_held()) {
+      up = true;
+      break;
+    }
+  }
+  UnhookWindowsHookEx(hook);
+  keys_down = nullptr;
+  return up;
 }
 
 WindowChangeWatch::WindowChangeWatch() {
