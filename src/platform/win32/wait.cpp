@@ -36,10 +36,12 @@ constexpr int kKeysPollMs = 10;
 constexpr int kKeysLookMs = 50;
 // How long the system's key state may lag behind the hook's report of the last key-up.
 constexpr DWORD kKeysSettleMs = 20;
-constexpr DWORD kRightShiftScanCode = 0x36;
 
-// The keys a wait_until_keys_up waits for, each side of a modifier on its own, kept up to date
-// by the waiting thread's keyboard hook.
+// The keys a wait_until_keys_up waits for, kept up to date by the waiting thread's keyboard
+// hook. A modifier counts as one key whichever side went down: the sides' own states do not
+// always follow the key that was pressed (under Wine, a right Shift pressed by SendInput shows
+// as the left one), while the modifier's does. With both sides held, the first one let go
+// ends nothing: the system's state, looked at before the wait ends, still has the modifier down.
 struct KeysDown {
   std::vector<int> keys;
   std::array<bool, 256> down{};
@@ -57,18 +59,20 @@ struct KeysDown {
 // The hook is called on the thread that set it, so the keys it reports to are that thread's.
 thread_local KeysDown* keys_down = nullptr;
 
-// The hook names a modifier by its side (VK_LSHIFT, VK_RMENU); should it give the generic
-// code, the key's own flags tell the side.
-int sided_key(const KBDLLHOOKSTRUCT& key) {
-  switch (key.vkCode) {
-    case VK_CONTROL:
-      return (key.flags & LLKHF_EXTENDED) != 0 ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU:
-      return (key.flags & LLKHF_EXTENDED) != 0 ? VK_RMENU : VK_LMENU;
-    case VK_SHIFT:
-      return key.scanCode == kRightShiftScanCode ? VK_RSHIFT : VK_LSHIFT;
+// The hook names a modifier by its side (VK_LSHIFT, VK_RMENU), or by the modifier itself.
+int modifier_of(DWORD key) {
+  switch (key) {
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      return VK_CONTROL;
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      return VK_SHIFT;
+    case VK_LMENU:
+    case VK_RMENU:
+      return VK_MENU;
     default:
-      return static_cast<int>(key.vkCode);
+      return static_cast<int>(key);
   }
 }
 
@@ -76,9 +80,9 @@ int sided_key(const KBDLLHOOKSTRUCT& key) {
 LRESULT CALLBACK on_key(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION && keys_down != nullptr) {
     const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-    const int sided = sided_key(key);
-    if (sided > 0 && sided < 256 && keys_down->watches(sided)) {
-      keys_down->down[sided] = (key.flags & LLKHF_UP) == 0;
+    const int watched = modifier_of(key.vkCode);
+    if (watched > 0 && watched < 256 && keys_down->watches(watched)) {
+      keys_down->down[watched] = (key.flags & LLKHF_UP) == 0;
       keys_down->changed = true;
     }
   }
@@ -122,13 +126,7 @@ bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms) {
   };
   KeysDown watch;
   for (const int key : keys) {
-    switch (key) {
-      case VK_CONTROL: watch.keys.insert(watch.keys.end(), {VK_LCONTROL, VK_RCONTROL}); break;
-      case VK_SHIFT: watch.keys.insert(watch.keys.end(), {VK_LSHIFT, VK_RSHIFT}); break;
-      case VK_MENU: watch.keys.insert(watch.keys.end(), {VK_LMENU, VK_RMENU}); break;
-      default:
-        if (key > 0 && key < 256) watch.keys.push_back(key);
-    }
+    if (key > 0 && key < 256) watch.keys.push_back(key);
   }
   if (!any_held()) return true;
 

@@ -12,8 +12,8 @@ namespace keyrelay::platform::win32 {
 // input: posted messages such as a second click stay queued for the caller's loop.
 void wait_answering_sent_messages(int milliseconds);
 
-// Waits until none of `keys` is down (virtual keys; VK_CONTROL, VK_SHIFT and VK_MENU stand for
-// both of their keys), answering sent messages meanwhile; true the moment the last one is up,
+// Waits until none of `keys` is down (virtual keys; a modifier is named by VK_CONTROL, VK_SHIFT
+// or VK_MENU, which stand for both of its keys), answering sent messages meanwhile; true the moment the last one is up,
 // false once `limit_ms` have passed with one still down. While it waits, a low-level keyboard
 // hook of this thread hears each key go up, so the wait ends as the key is let go rather than
 // at the next look; it is removed before the wait returns. The system's own key state
