@@ -14,6 +14,7 @@
 #include "platform/win32/owners.h"
 #include "platform/win32/wait.h"
 #include "platform/win32/wide_text.h"
+#include "support/win32/desktop.h"
 
 namespace keyrelay::platform::win32 {
 namespace {
@@ -138,11 +139,7 @@ TEST(WindowChangeWatch, WithoutAChangeWaitsTheWholeTime) {
 }
 
 void send_key(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  INPUT input = keyrelay::testing::key_event(key, up);
   SendInput(1, &input, sizeof(INPUT));
 }
 
