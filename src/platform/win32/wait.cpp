@@ -120,8 +120,21 @@ void wait_answering_sent_messages(int milliseconds) {
 
 bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms) {
   const DWORD start = GetTickCount();
+  // The system's state is read side by side, as the send that follows reads it: a modifier is
+  // down while either side is. Under Wine (measured) the first read of a key after a key event
+  // takes a round trip to the wineserver and a second read of it far less, so reading the
+  // sides here leaves the send's own reads cheap.
+  std::vector<int> sides;
+  for (const int key : keys) {
+    switch (key) {
+      case VK_CONTROL: sides.insert(sides.end(), {VK_LCONTROL, VK_RCONTROL}); break;
+      case VK_SHIFT: sides.insert(sides.end(), {VK_LSHIFT, VK_RSHIFT}); break;
+      case VK_MENU: sides.insert(sides.end(), {VK_LMENU, VK_RMENU}); break;
+      default: sides.push_back(key);
+    }
+  }
   auto any_held = [&] {
-    return std::any_of(keys.begin(), keys.end(),
+    return std::any_of(sides.begin(), sides.end(),
                        [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; });
   };
   KeysDown watch;
