@@ -1,11 +1,12 @@
 // How soon the first key of the clipboard hotkey reaches the window in front, from the moment
-// the chord is let go: keyrelay.exe (the option stored on) sees Ctrl+Shift+Alt+V, waits until
-// all four keys are up, reads the clipboard, checks the window in front and types it. The
-// baseline is a bare thread of this program with the same modifiers on another key
-// (Ctrl+Shift+Alt+B) registered the same way: on its hotkey it looks without pause until the
-// keys are up and types the same text with one SendInput, checking nothing. The chord is
-// pressed by real key events, as a hand presses it; the two are measured in alternating rounds
-// and compared by their medians.
+// the chord is let go: keyrelay.exe (the option stored on) sees Ctrl+Shift+Alt+V, reads the
+// clipboard, checks the window in front and works out the keys while the chord is held, hears
+// the keys go up through a low-level keyboard hook and types once the last is up. The baseline
+// is a bare thread of this program with the same modifiers on another key (Ctrl+Shift+Alt+B)
+// registered the same way: on its hotkey it looks without pause until the keys are up and
+// types the same text with one SendInput, checking nothing. The chord is pressed by real key
+// events, as a hand presses it; the two are measured in alternating rounds and compared by
+// their medians.
 
 #include <windows.h>
 
@@ -22,6 +23,7 @@
 
 namespace {
 
+using keyrelay::testing::key_event;
 using keyrelay::testing::TargetEvent;
 using keyrelay::testing::TargetProcess;
 
@@ -41,15 +43,6 @@ bool put_on_clipboard(const std::wstring& text) {
   const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
   CloseClipboard();
   return put;
-}
-
-INPUT key_event(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
 }
 
 bool held(WORD key) {

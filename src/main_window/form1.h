@@ -29,6 +29,7 @@ namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
 struct SendResult;
+struct SendRequest;
 }  // namespace keyrelay::delivery
 
 namespace keyrelay::main_window {
@@ -91,6 +92,14 @@ class Form1 {
   // The clipboard hotkey: types the clipboard's text as it stands into the window in front,
   // with the send options and every check of a send.
   void TypeClipboard();
+  // The same send in two steps, so that typing can start the moment the chord is let go:
+  // planned while it is still held (the clipboard read, the window in front checked, the keys
+  // worked out; nothing touched, nothing shown), then typed. The plan is typed only while its
+  // checks are no older than a send's own may be when its typing starts (the time a raise may
+  // take), and while its target is still the window in front; otherwise, and when there is no
+  // plan (the send would be refused), TypeClipboard does it all again and says what it says.
+  std::optional<delivery::PlannedSend> PlanClipboard();
+  void TypeClipboard(const std::optional<delivery::PlannedSend>& plan, int plan_age_ms);
 
   const keyboard::ComposerState& state() const { return state_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
@@ -114,6 +123,9 @@ class Form1 {
   };
   std::optional<PressedSend> pressed_send_;
 
+  // What a send of the clipboard asks for and works with.
+  delivery::SendRequest clipboard_request(Text text) const;
+  delivery::SendServices clipboard_services();
   // Shows a long send's progress after the window's title.
   void show_progress(const Text& status);
   // The send's message, if it has one, clear of the dialog it asks the user to answer.

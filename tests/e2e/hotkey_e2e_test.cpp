@@ -122,6 +122,23 @@ TEST_F(HotkeyE2eTest, OnTypesTheClipboardAsItStandsIntoNotepadOnceTheKeysAreUp) 
   }
 }
 
+// keyrelay makes the send ready while the keys are held, for the window then in front; another
+// window brought to the front before they are let go gets the text, the first one nothing.
+TEST_F(HotkeyE2eTest, AWindowBroughtToTheFrontWhileTheKeysAreHeldGetsTheClipboard) {
+  Notepad second;
+  ASSERT_TRUE(second.ready()) << "the second Notepad did not start";
+  move_window(second.window(), 20, 660, 520, 300);
+  start(true);
+  const std::wstring text = L"to the window in front";
+  ASSERT_TRUE(put_on_clipboard(text));
+  press_hotkey([&] { ASSERT_TRUE(bring_to_front(second.window())); });
+  EXPECT_TRUE(wait_until([&] { return second.text() == text; }))
+      << "the second Notepad holds \"" << narrow(second.text()) << "\"";
+  settle(300);
+  EXPECT_EQ(notepad_.text(), L"");
+  EXPECT_EQ(message_box_of(app_->form()), nullptr);
+}
+
 TEST_F(HotkeyE2eTest, RefusesAWindowInFrontThatWaitsForItsDialog) {
   start(true);
   ASSERT_TRUE(put_on_clipboard(L"not for the dialog"));

@@ -97,6 +97,73 @@ TEST_F(Scene, TheHotkeyTypesTheClipboardAsItStandsIntoTheWindowInFront) {
   EXPECT_EQ(txtHwnd.text(), decimal(other));
 }
 
+// The hotkey's two steps: the send planned while the chord is held, typed once it is let go.
+TEST_F(Scene, APlanStillFreshWithItsTargetInFrontIsTypedWithoutRaisingAnything) {
+  clipboard.content = u"a+b\r\n";
+  desktop.set_foreground_window(target);
+  const std::optional<delivery::PlannedSend> plan = form.PlanClipboard();
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(keys.accepted.empty());
+  const std::size_t calls_after_plan = desktop.calls.size();
+  form.TypeClipboard(plan, delivery::kForegroundWaitMs);
+  EXPECT_TRUE(notifier.messages.empty()) << message();
+  // Nothing is raised or checked again: the window system is only asked what is in front.
+  for (std::size_t i = calls_after_plan; i < desktop.calls.size(); ++i) {
+    const std::string name = desktop.calls[i].name;
+    EXPECT_TRUE(name == "foreground_window" || name == "root_of") << name;
+  }
+  Scene expected;
+  expected.clipboard.content = clipboard.content;
+  expected.desktop.set_foreground_window(expected.target);
+  expected.form.TypeClipboard();
+  EXPECT_EQ(keys.accepted, expected.keys.accepted);
+}
+
+struct Replan {
+  const char* name;
+  void (*after_plan)(Scene& scene);
+  int plan_age_ms;
+  std::string says;  // empty: typed into the window in front, without a message
+};
+
+class HotkeyPlanNotTyped : public ::testing::TestWithParam<Replan> {};
+
+// The whole send is made again, as TypeClipboard makes it, for the window in front at the
+// release: never the planned target once another window is in front.
+TEST_P(HotkeyPlanNotTyped, TheSendIsMadeAgainForTheWindowInFront) {
+  Scene scene;
+  scene.clipboard.content = u"hi";
+  scene.desktop.set_foreground_window(scene.target);
+  const std::optional<delivery::PlannedSend> plan = scene.form.PlanClipboard();
+  ASSERT_TRUE(plan);
+  GetParam().after_plan(scene);
+  const WindowHandle front = scene.desktop.foreground_window();
+  scene.form.TypeClipboard(plan, GetParam().plan_age_ms);
+  EXPECT_EQ(scene.desktop.foreground_window(), front);
+  if (GetParam().says.empty()) {
+    EXPECT_TRUE(scene.notifier.messages.empty()) << scene.message();
+    EXPECT_EQ(scene.keys.accepted, Scene::events_of(u"hi"));
+  } else {
+    EXPECT_TRUE(scene.keys.accepted.empty());
+    EXPECT_NE(scene.message().find(GetParam().says), std::string::npos) << scene.message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HotkeyPlanNotTyped,
+    ::testing::Values(
+        Replan{"AnotherWindowCameToTheFront",
+               [](Scene& s) { s.desktop.set_foreground_window(s.other); }, 0, ""},
+        Replan{"KeyrelayCameToTheFront", [](Scene& s) { s.desktop.set_foreground_window(s.own); },
+               0, "keyrelay's own window is in front"},
+        Replan{"TheChordWasHeldLongAndTheTargetHungMeanwhile",
+               [](Scene& s) { s.desktop.window(s.target).hung = true; },
+               delivery::kForegroundWaitMs + 1, "does not respond"},
+        Replan{"TheClipboardWasEmptiedDuringALongHold",
+               [](Scene& s) { s.clipboard.content.reset(); }, delivery::kForegroundWaitMs + 1,
+               "The clipboard is empty"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 struct Refusal {
   const char* name;
   void (*set_up)(Scene& scene);
@@ -110,7 +177,11 @@ TEST_P(HotkeyRefuses, WithAMessageAndTypesNothing) {
   scene.clipboard.content = u"secret";
   scene.desktop.set_foreground_window(scene.target);
   GetParam().set_up(scene);
-  scene.form.TypeClipboard();
+  // Planned while the chord is held: no plan, and nothing said yet.
+  const std::optional<delivery::PlannedSend> plan = scene.form.PlanClipboard();
+  EXPECT_FALSE(plan);
+  EXPECT_TRUE(scene.notifier.messages.empty()) << scene.message();
+  scene.form.TypeClipboard(plan, 0);
   EXPECT_TRUE(scene.keys.accepted.empty());
   EXPECT_NE(scene.message().find(GetParam().says), std::string::npos) << scene.message();
 }

@@ -1,5 +1,5 @@
-// The shared Win32 floor under Wine: the error read at the failing call, and the wait that
-// keeps answering messages other threads send.
+// The shared Win32 floor under Wine: the error read at the failing call, the wait that keeps
+// answering messages other threads send, and the wait for keys to be let go.
 
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "platform/win32/owners.h"
 #include "platform/win32/wait.h"
 #include "platform/win32/wide_text.h"
+#include "support/win32/desktop.h"
 
 namespace keyrelay::platform::win32 {
 namespace {
@@ -135,6 +136,52 @@ TEST(WindowChangeWatch, WithoutAChangeWaitsTheWholeTime) {
   const DWORD start = GetTickCount();
   watch.wait(300);
   EXPECT_GE(GetTickCount() - start, 290u);
+}
+
+void send_key(WORD key, bool up) {
+  INPUT input = keyrelay::testing::key_event(key, up);
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+bool any_down(std::initializer_list<int> keys) {
+  for (const int key : keys) {
+    if (GetAsyncKeyState(key) & 0x8000) return true;
+  }
+  return false;
+}
+
+// A chord as a hand holds it, one side of each modifier (the hook tells the sides apart), let
+// go one key after another by another thread.
+TEST(WaitUntilKeysUp, EndsOnlyOnceTheLastKeyIsUpInTheSystemsOwnState) {
+  const WORD chord[] = {VK_LCONTROL, VK_RSHIFT, VK_MENU, 'V'};
+  for (const WORD key : chord) send_key(key, false);
+  ASSERT_TRUE(any_down({VK_CONTROL, VK_SHIFT, VK_MENU, 'V'}));
+  std::atomic<int> let_go{0};
+  std::thread hand([&] {
+    for (const WORD key : chord) {
+      Sleep(150);
+      ++let_go;  // before the key-up, which the wait may hear of at once
+      send_key(key, true);
+    }
+  });
+  const bool up = wait_until_keys_up({VK_CONTROL, VK_SHIFT, VK_MENU, 'V'}, 20000);
+  const int let_go_then = let_go;
+  const bool down_then = any_down({VK_CONTROL, VK_SHIFT, VK_MENU, 'V'});
+  hand.join();
+  EXPECT_TRUE(up);
+  EXPECT_EQ(let_go_then, 4);
+  EXPECT_FALSE(down_then);
+}
+
+TEST(WaitUntilKeysUp, GivesUpAtItsLimitWhileAKeyStaysDown) {
+  send_key(VK_SHIFT, false);
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(wait_until_keys_up({VK_CONTROL, VK_SHIFT}, 300));
+  EXPECT_GE(GetTickCount() - start, 290u);
+  EXPECT_TRUE(any_down({VK_SHIFT}));
+  send_key(VK_SHIFT, true);
+  EXPECT_TRUE(wait_until_keys_up({VK_CONTROL, VK_SHIFT}, 5000));
+  EXPECT_FALSE(any_down({VK_SHIFT}));
 }
 
 TEST(OwnedFont, NeverDeletesTheStockFont) {

@@ -1,5 +1,8 @@
 #include "main_window/win32/clipboard_hotkey.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/message.h"
 #include "main_window/win32/controls_win32.h"
 #include "main_window/win32/form1_window.h"
@@ -17,14 +20,6 @@ constexpr UINT kNoRepeat = 0x4000;  // MOD_NOREPEAT, Windows 7 and later
 
 // How long the user may hold the chord before keyrelay gives up on the press.
 constexpr DWORD kReleaseLimitMs = 10000;
-constexpr int kReleasePollMs = 10;
-
-bool chord_held() {
-  for (const int key : {VK_CONTROL, VK_SHIFT, VK_MENU, static_cast<int>(ClipboardHotkey::kKey)}) {
-    if (GetAsyncKeyState(key) & 0x8000) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -63,21 +58,23 @@ Text ClipboardHotkey::set(bool on) {
 
 // Typing while the user still holds Ctrl, Shift and Alt would make every key a chord, and
 // letting go of them for the user would release keys the user is holding. So the typing waits
-// until the user has let go, and the send then finds nothing to release.
+// until the user has let go, and the send then finds nothing to release. The send is planned
+// while the keys are still held, so that once they are up only the typing is left.
 void ClipboardHotkey::pressed() {
   const DWORD start = GetTickCount();
-  while (chord_held()) {
-    if (GetTickCount() - start >= kReleaseLimitMs) {
-      MessageBoxNotifier(window_.hwnd())
-          .show_problem(Text(Message() << "Ctrl+Shift+Alt+V stayed held down for "
-                                  << static_cast<int>(kReleaseLimitMs / 1000)
-                                  << " seconds, so nothing was typed. Press it again and let go "
-                                     "of the keys: the clipboard is typed once all four are up."));
-      return;
-    }
-    platform::win32::wait_answering_sent_messages(kReleasePollMs);
+  const std::optional<delivery::PlannedSend> plan = window_.form().PlanClipboard();
+  const bool up = platform::win32::wait_until_keys_up(
+      {VK_CONTROL, VK_SHIFT, VK_MENU, static_cast<int>(kKey)},
+      static_cast<int>(kReleaseLimitMs - std::min<DWORD>(GetTickCount() - start, kReleaseLimitMs)));
+  if (!up) {
+    MessageBoxNotifier(window_.hwnd())
+        .show_problem(Text(Message() << "Ctrl+Shift+Alt+V stayed held down for "
+                                << static_cast<int>(kReleaseLimitMs / 1000)
+                                << " seconds, so nothing was typed. Press it again and let go "
+                                   "of the keys: the clipboard is typed once all four are up."));
+    return;
   }
-  window_.form().TypeClipboard();
+  window_.form().TypeClipboard(plan, static_cast<int>(GetTickCount() - start));
 }
 
 }  // namespace keyrelay::main_window::win32

@@ -3,12 +3,23 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace keyrelay::platform::win32 {
 
 // Lets `milliseconds` pass while this thread keeps answering the messages other threads send
 // it (an activation, a clipboard viewer's request), without running any of the user's own
 // input: posted messages such as a second click stay queued for the caller's loop.
 void wait_answering_sent_messages(int milliseconds);
+
+// Waits until none of `keys` is down (virtual keys; a modifier is named by VK_CONTROL, VK_SHIFT
+// or VK_MENU, which stand for both of its keys), answering sent messages meanwhile; true the moment the last one is up,
+// false once `limit_ms` have passed with one still down. While it waits, a low-level keyboard
+// hook of this thread hears each key go up, so the wait ends as the key is let go rather than
+// at the next look; it is removed before the wait returns. The system's own key state
+// (GetAsyncKeyState) has every key up when this returns true, so what follows sees no key
+// held. Without the hook (the system refused it) it looks every 10 ms.
+bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms);
 
 // Tells this thread when the foreground window or the keyboard focus changes in another
 // program, so a wait for a window to come to the front ends the moment it does instead of at

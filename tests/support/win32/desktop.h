@@ -25,6 +25,8 @@ void click_at(POINT screen_point);
 // A real pointer move to `screen_point`, no button pressed.
 void move_pointer_to(POINT screen_point);
 POINT centre_of(HWND window);
+// One real key event, down or up, with the key's scan code on the current layout.
+INPUT key_event(WORD virtual_key, bool up);
 // A real key press and release; with `shift`, Shift is held around it.
 void press_key(WORD virtual_key, bool shift = false);
 // Types `text` as Unicode key events.
