@@ -123,9 +123,10 @@ class Form1 {
   };
   std::optional<PressedSend> pressed_send_;
 
-  // What a send of the clipboard asks for and works with.
+  // What a send of Send and of the clipboard asks for, and what every send works with.
+  delivery::SendRequest send_request() const;
   delivery::SendRequest clipboard_request(Text text) const;
-  delivery::SendServices clipboard_services();
+  delivery::SendServices send_services();
   // Shows a long send's progress after the window's title.
   void show_progress(const Text& status);
   // The send's message, if it has one, clear of the dialog it asks the user to answer.

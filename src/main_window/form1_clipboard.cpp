@@ -13,7 +13,7 @@ void Form1::TypeClipboard() {
     return;
   }
   const delivery::SendResult result =
-      delivery::send(clipboard_request(std::move(*clipboard.text)), clipboard_services());
+      delivery::send(clipboard_request(std::move(*clipboard.text)), send_services());
   show_problem_of(result);
 }
 
@@ -21,7 +21,7 @@ std::optional<delivery::PlannedSend> Form1::PlanClipboard() {
   delivery::ClipboardText clipboard = delivery::clipboard_text(parts_.clipboard);
   if (!clipboard.text) return std::nullopt;
   std::variant<delivery::PlannedSend, delivery::SendResult> planned =
-      delivery::plan(clipboard_request(std::move(*clipboard.text)), clipboard_services());
+      delivery::plan(clipboard_request(std::move(*clipboard.text)), send_services());
   if (auto* plan = std::get_if<delivery::PlannedSend>(&planned)) return std::move(*plan);
   return std::nullopt;
 }
@@ -32,7 +32,7 @@ void Form1::TypeClipboard(const std::optional<delivery::PlannedSend>& plan, int 
     TypeClipboard();
     return;
   }
-  show_problem_of(delivery::type_planned(*plan, clipboard_services(), true));
+  show_problem_of(delivery::type_planned(*plan, send_services(), true));
 }
 
 // As it stands, for the window in front.
@@ -40,9 +40,5 @@ delivery::SendRequest Form1::clipboard_request(Text text) const {
   return {std::move(text), true, std::nullopt, send_options_};
 }
 
-delivery::SendServices Form1::clipboard_services() {
-  return {parts_.windows, parts_.keys, objWindow(),
-          [this](const Text& status) { show_progress(status); }};
-}
 
 }  // namespace keyrelay::main_window

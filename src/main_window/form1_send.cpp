@@ -12,29 +12,35 @@
 
 namespace keyrelay::main_window {
 
-// Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
-// is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Press() {
   pressed_send_.reset();
   // A send that counts down first would type long after the plan was made.
   if (wait_before_typing_s_ > 0) return;
-  delivery::SendRequest request{parts_.Text1.text(), literal_reserved_, parts_.txtHwnd.text(),
-                                send_options_};
+  delivery::SendRequest request = send_request();
   std::variant<delivery::PlannedSend, delivery::SendResult> plan =
-      delivery::plan(request, {parts_.windows, parts_.keys, objWindow()}, &picked_);
+      delivery::plan(request, send_services(), &picked_);
   // A refusal is left to the click, which makes the whole send again and says why.
   if (auto* planned = std::get_if<delivery::PlannedSend>(&plan)) {
     pressed_send_ = PressedSend{std::move(request), picked_, std::move(*planned)};
   }
 }
 
+delivery::SendRequest Form1::send_request() const {
+  return {parts_.Text1.text(), literal_reserved_, parts_.txtHwnd.text(), send_options_};
+}
+
+delivery::SendServices Form1::send_services() {
+  return {parts_.windows, parts_.keys, objWindow(),
+          [this](const Text& status) { show_progress(status); }};
+}
+
+// Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
+// is the active window, and after a copy the focus stays on the button.
 void Form1::cmdSendKeys_Click() {
   std::optional<PressedSend> pressed = std::exchange(pressed_send_, std::nullopt);
   if (!count_down()) return;
-  const delivery::SendRequest request{parts_.Text1.text(), literal_reserved_,
-                                       parts_.txtHwnd.text(), send_options_};
-  const delivery::SendServices services{parts_.windows, parts_.keys, objWindow(),
-                                        [this](const Text& status) { show_progress(status); }};
+  const delivery::SendRequest request = send_request();
+  const delivery::SendServices services = send_services();
   // The plan made when the button went down, if nothing it rests on has changed since; a
   // target that changed meanwhile gets the whole send again, with its checks and messages.
   const bool planned = pressed && pressed->request == request && pressed->picked == picked_ &&
