@@ -131,14 +131,7 @@ struct Keyrelay {
 };
 
 bool start_keyrelay(Keyrelay& app) {
-  const std::wstring exe = keyrelay::bench::keyrelay_exe();
-  std::wstring command = L"\"" + exe + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &app.process)) {
-    return false;
-  }
+  if (!keyrelay::bench::launch(keyrelay::bench::keyrelay_exe(), app.process)) return false;
   const DWORD begin = GetTickCount();
   while ((app.form = keyrelay::bench::form_of(app.process.dwProcessId)) == nullptr &&
          GetTickCount() - begin < 30000) {

@@ -65,4 +65,14 @@ inline HWND form_of(DWORD process) {
   return search.found;
 }
 
+// Starts `exe` with its own path, quoted, as its whole command line; false if it did not start.
+// The caller closes the process's handles.
+inline bool launch(const std::wstring& exe, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring command = L"\"" + exe + L"\"";
+  return CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process) != 0;
+}
+
 }  // namespace keyrelay::bench

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "keyrelay_app.h"
 
 namespace {
 
@@ -51,15 +52,9 @@ BOOL CALLBACK find_window(HWND hwnd, LPARAM lparam) {
 
 // Starts `exe` and returns the time until its window titled `title` is visible.
 Started start(const std::wstring& exe, const wchar_t* title) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + exe + L"\"";
   const double begin = keyrelay::bench::now_ms();
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return {};
-  }
+  if (!keyrelay::bench::launch(exe, process)) return {};
   Search search{process.dwProcessId, title, nullptr};
   Started result;
   while (search.found == nullptr && keyrelay::bench::now_ms() - begin < 30000) {

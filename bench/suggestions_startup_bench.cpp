@@ -28,15 +28,9 @@ struct Started {
 // Starts keyrelay and times it until its window is visible, until it first waits for input,
 // and (with the row on) until the row shows its first word.
 Started start(const std::wstring& exe, bool row_on) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + exe + L"\"";
   const double begin = keyrelay::bench::now_ms();
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return {};
-  }
+  if (!keyrelay::bench::launch(exe, process)) return {};
   Started result;
   HWND form = nullptr;
   while ((form = keyrelay::bench::form_of(process.dwProcessId)) == nullptr &&

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "main_window/layout.h"
+#include "support/win32/desktop.h"
 
 namespace keyrelay::e2e {
 
@@ -60,15 +61,7 @@ BOOL CALLBACK match_message_box(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-INPUT key_input(WORD virtual_key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtual_key;
-  // Some programs ignore key events without a scan code.
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
+INPUT key_input(WORD virtual_key, bool up) { return testing::key_event(virtual_key, up); }
 
 bool put_on_clipboard(const std::wstring& text) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));

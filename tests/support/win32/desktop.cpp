@@ -73,15 +73,6 @@ void click(HWND window) {
   click_at({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
-INPUT key_event(WORD virtual_key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtual_key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
 void press_key(WORD virtual_key, bool shift) {
   std::vector<INPUT> inputs;
   auto key = [&](WORD vk, bool up) { inputs.push_back(key_event(vk, up)); };

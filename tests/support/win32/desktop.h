@@ -25,8 +25,17 @@ void click_at(POINT screen_point);
 // A real pointer move to `screen_point`, no button pressed.
 void move_pointer_to(POINT screen_point);
 POINT centre_of(HWND window);
-// One real key event, down or up, with the key's scan code on the current layout.
-INPUT key_event(WORD virtual_key, bool up);
+// One real key event, down or up, with the key's scan code on the current layout (some
+// programs ignore key events without one). Inline: the e2e driver, which links none of these
+// helpers, builds its key events with it too.
+inline INPUT key_event(WORD virtual_key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtual_key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
 // A real key press and release; with `shift`, Shift is held around it.
 void press_key(WORD virtual_key, bool shift = false);
 // Types `text` as Unicode key events.
