@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
@@ -151,17 +152,21 @@ bool any_down(std::initializer_list<int> keys) {
 }
 
 // A chord as a hand holds it, one side of each modifier (the hook tells the sides apart), let
-// go one key after another by another thread.
-TEST(WaitUntilKeysUp, EndsOnlyOnceTheLastKeyIsUpInTheSystemsOwnState) {
+// go one key after another by another thread: quickly, and with the last keys held for longer
+// than the wait looks without pause after the first key-up, so it has to hear of them again.
+class WaitUntilKeysUpLettingGo : public ::testing::TestWithParam<std::vector<DWORD>> {};
+
+TEST_P(WaitUntilKeysUpLettingGo, EndsOnlyOnceTheLastKeyIsUpInTheSystemsOwnState) {
   const WORD chord[] = {VK_LCONTROL, VK_RSHIFT, VK_MENU, 'V'};
+  const std::vector<DWORD> pauses = GetParam();
   for (const WORD key : chord) send_key(key, false);
   ASSERT_TRUE(any_down({VK_CONTROL, VK_SHIFT, VK_MENU, 'V'}));
   std::atomic<int> let_go{0};
   std::thread hand([&] {
-    for (const WORD key : chord) {
-      Sleep(150);
+    for (std::size_t i = 0; i < 4; ++i) {
+      Sleep(pauses[i]);
       ++let_go;  // before the key-up, which the wait may hear of at once
-      send_key(key, true);
+      send_key(chord[i], true);
     }
   });
   const bool up = wait_until_keys_up({VK_CONTROL, VK_SHIFT, VK_MENU, 'V'}, 20000);
@@ -172,6 +177,10 @@ TEST(WaitUntilKeysUp, EndsOnlyOnceTheLastKeyIsUpInTheSystemsOwnState) {
   EXPECT_EQ(let_go_then, 4);
   EXPECT_FALSE(down_then);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pauses, WaitUntilKeysUpLettingGo,
+                         ::testing::Values(std::vector<DWORD>{150, 30, 30, 30},
+                                           std::vector<DWORD>{150, 150, 400, 400}));
 
 TEST(WaitUntilKeysUp, GivesUpAtItsLimitWhileAKeyStaysDown) {
   send_key(VK_SHIFT, false);

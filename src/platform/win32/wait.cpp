@@ -1,7 +1,7 @@
 #include "platform/win32/wait.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <vector>
 
 namespace keyrelay::platform::win32 {
@@ -34,30 +34,21 @@ void wait_answering(int milliseconds, Done done) {
 // often it looks all the same, for a key let go in the moment before the hook was set.
 constexpr int kKeysPollMs = 10;
 constexpr int kKeysLookMs = 50;
-// How long the system's key state may lag behind the hook's report of the last key-up.
-constexpr DWORD kKeysSettleMs = 20;
+// Once the first of the keys is let go, the rest usually follow within a few tens of
+// milliseconds. For that long the wait looks at the keys still down without pause instead of
+// hearing of them through the hook: the hook's report of the last key-up is a round trip to
+// this thread made while that key-up waits, and most of the time between the user letting go
+// and the first key typed. A hand that keeps the rest held for longer gets the hook again.
+constexpr DWORD kKeysCloseLookMs = 250;
+// Between two looks without pause, the messages other threads send are answered this often.
+constexpr DWORD kAnswerEveryMs = 1;
 
-// The keys a wait_until_keys_up waits for, kept up to date by the waiting thread's keyboard
-// hook. A modifier counts as one key whichever side went down: the sides' own states do not
-// always follow the key that was pressed (under Wine, a right Shift pressed by SendInput shows
-// as the left one), while the modifier's does. With both sides held, the first one let go
-// ends nothing: the system's state, looked at before the wait ends, still has the modifier down.
-struct KeysDown {
-  std::vector<int> keys;
-  std::array<bool, 256> down{};
-  bool changed = false;
-
-  bool watches(int key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
-  bool any() const {
-    return std::any_of(keys.begin(), keys.end(), [&](int key) { return down[key]; });
-  }
-  void read_system() {
-    for (const int key : keys) down[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
-  }
-};
-
-// The hook is called on the thread that set it, so the keys it reports to are that thread's.
-thread_local KeysDown* keys_down = nullptr;
+// The hook is called on the thread that set it, so the flag it raises is that thread's.
+// Set when one of `watched_keys` goes up; a modifier counts whichever side went up (under
+// Wine, a right Shift pressed by SendInput shows as the left one in the system's state), and
+// what counts as down is always read from the system's own state.
+thread_local const std::vector<int>* watched_keys = nullptr;
+thread_local bool key_let_go = false;
 
 // The hook names a modifier by its side (VK_LSHIFT, VK_RMENU), or by the modifier itself.
 int modifier_of(DWORD key) {
@@ -78,39 +69,121 @@ int modifier_of(DWORD key) {
 
 // Only listens: every key goes on to the rest of the chain and to its window.
 LRESULT CALLBACK on_key(int code, WPARAM message, LPARAM data) {
-  if (code == HC_ACTION && keys_down != nullptr) {
+  if (code == HC_ACTION && watched_keys != nullptr) {
     const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     const int watched = modifier_of(key.vkCode);
-    if (watched > 0 && watched < 256 && keys_down->watches(watched)) {
-      keys_down->down[watched] = (key.flags & LLKHF_UP) == 0;
-      keys_down->changed = true;
+    if ((key.flags & LLKHF_UP) != 0 &&
+        std::find(watched_keys->begin(), watched_keys->end(), watched) != watched_keys->end()) {
+      key_let_go = true;
     }
   }
   return CallNextHookEx(nullptr, code, message, data);
 }
 
-template <typename Held>
-bool keys_up_polling(Held any_held, DWORD start, int limit_ms) {
-  while (any_held()) {
-    if (GetTickCount() - start >= static_cast<DWORD>(limit_ms)) return false;
-    wait_answering(kKeysPollMs, [] { return false; });
-  }
-  return true;
+// The sides still down among `down` (every other is taken out): each read of a key that is
+// down asks the system, a key up is usually answered from what the last read brought back.
+bool still_down(std::vector<int>& down) {
+  std::erase_if(down, [](int key) { return (GetAsyncKeyState(key) & 0x8000) == 0; });
+  return !down.empty();
 }
 
-// The hook hears of a key going up before the system takes it into its key state, and what
-// follows the wait reads that state: the wait lasts until it agrees, a moment at most.
-template <typename Held>
-bool system_agrees(Held any_held) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (!any_held()) return true;
-    if (GetTickCount() - start >= kKeysSettleMs) return false;
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    SwitchToThread();
+class KeysUpWait {
+ public:
+  KeysUpWait(std::vector<int> sides, std::vector<int> keys, int limit_ms)
+      : sides_(std::move(sides)), keys_(std::move(keys)), limit_ms_(limit_ms) {}
+
+  bool run() {
+    std::vector<int> down = sides_;
+    if (!still_down(down)) return true;
+    for (;;) {
+      const std::optional<bool> heard = hear_a_key_go_up(down);
+      if (heard) return *heard;
+      if (look_without_pause(down)) {
+        // Every side is read again: one let go and pressed again while another was looked
+        // at counts as down.
+        down = sides_;
+        if (!still_down(down)) return true;
+      }
+      if (out_of_time()) return false;
+    }
   }
-}
+
+ private:
+  bool out_of_time() const {
+    return GetTickCount() - start_ >= static_cast<DWORD>(limit_ms_);
+  }
+  int time_left() const {
+    return std::max(0, limit_ms_ - static_cast<int>(GetTickCount() - start_));
+  }
+
+  // Waits, through the hook, until one of the keys is let go: nullopt then, with `down` the
+  // sides still down, or the wait's answer when it ends here (all up at a look, time out).
+  std::optional<bool> hear_a_key_go_up(std::vector<int>& down) {
+    watched_keys = &keys_;
+    key_let_go = false;
+    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, &on_key, GetModuleHandleW(nullptr), 0);
+    if (hook == nullptr) {
+      watched_keys = nullptr;
+      return poll(down);
+    }
+    std::optional<bool> answer;
+    // Read after the hook is set, so a key let go in between is seen here and one let go
+    // from now on is heard by the hook.
+    const std::size_t held = down.size();
+    if (!still_down(down)) {
+      answer = true;
+    } else if (down.size() == held) {
+      for (;;) {
+        if (out_of_time()) {
+          answer = false;
+          break;
+        }
+        wait_answering(std::min(kKeysLookMs, time_left()), [] { return key_let_go; });
+        if (key_let_go) break;
+        if (!still_down(down)) {
+          answer = true;
+          break;
+        }
+        if (down.size() < held) break;
+      }
+    }
+    UnhookWindowsHookEx(hook);
+    watched_keys = nullptr;
+    return answer;
+  }
+
+  // Without the hook (the system refused it): a look every 10 ms.
+  bool poll(std::vector<int>& down) {
+    while (still_down(down)) {
+      if (out_of_time()) return false;
+      wait_answering(std::min(kKeysPollMs, time_left()), [] { return false; });
+    }
+    return true;
+  }
+
+  // Looks at the keys in `down` until none is, for kKeysCloseLookMs at most; true when none
+  // is. Messages sent by other threads are answered meanwhile, posted ones stay queued.
+  bool look_without_pause(std::vector<int>& down) {
+    const DWORD began = GetTickCount();
+    DWORD answered = began;
+    while (still_down(down)) {
+      const DWORD now = GetTickCount();
+      if (now - began >= kKeysCloseLookMs || out_of_time()) return false;
+      if (now - answered >= kAnswerEveryMs) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        answered = now;
+      }
+      SwitchToThread();
+    }
+    return true;
+  }
+
+  const DWORD start_ = GetTickCount();
+  const std::vector<int> sides_;
+  const std::vector<int> keys_;
+  const int limit_ms_;
+};
 
 }  // namespace
 
@@ -119,13 +192,15 @@ void wait_answering_sent_messages(int milliseconds) {
 }
 
 bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms) {
-  const DWORD start = GetTickCount();
   // The system's state is read side by side, as the send that follows reads it: a modifier is
   // down while either side is. Under Wine (measured) the first read of a key after a key event
   // takes a round trip to the wineserver and a second read of it far less, so reading the
   // sides here leaves the send's own reads cheap.
   std::vector<int> sides;
+  std::vector<int> watched;
   for (const int key : keys) {
+    if (key <= 0 || key >= 256) continue;
+    watched.push_back(key);
     switch (key) {
       case VK_CONTROL: sides.insert(sides.end(), {VK_LCONTROL, VK_RCONTROL}); break;
       case VK_SHIFT: sides.insert(sides.end(), {VK_LSHIFT, VK_RSHIFT}); break;
@@ -133,49 +208,7 @@ bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms) {
       default: sides.push_back(key);
     }
   }
-  auto any_held = [&] {
-    return std::any_of(sides.begin(), sides.end(),
-                       [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; });
-  };
-  KeysDown watch;
-  for (const int key : keys) {
-    if (key > 0 && key < 256) watch.keys.push_back(key);
-  }
-  if (!any_held()) return true;
-
-  keys_down = &watch;
-  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, &on_key, GetModuleHandleW(nullptr), 0);
-  if (hook == nullptr) {
-    keys_down = nullptr;
-    return keys_up_polling(any_held, start, limit_ms);
-  }
-  // Read after the hook is set, so a key let go in between is seen here and one let go from
-  // now on is heard by the hook.
-  watch.read_system();
-  bool up = false;
-  for (;;) {
-    // Cleared before the look, so a key heard of from here on ends the wait below at once.
-    watch.changed = false;
-    if (!watch.any()) {
-      if (system_agrees(any_held)) {
-        up = true;
-        break;
-      }
-      // The system still has a key down that the hook did not report: it is the one to go by.
-      watch.read_system();
-    }
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= static_cast<DWORD>(limit_ms)) break;
-    wait_answering(std::min<int>(kKeysLookMs, limit_ms - static_cast<int>(elapsed)),
-                   [&] { return watch.changed; });
-    if (!watch.changed && !any_held()) {
-      up = true;
-      break;
-    }
-  }
-  UnhookWindowsHookEx(hook);
-  keys_down = nullptr;
-  return up;
+  return KeysUpWait(std::move(sides), std::move(watched), limit_ms).run();
 }
 
 WindowChangeWatch::WindowChangeWatch() {

@@ -13,12 +13,14 @@ namespace keyrelay::platform::win32 {
 void wait_answering_sent_messages(int milliseconds);
 
 // Waits until none of `keys` is down (virtual keys; a modifier is named by VK_CONTROL, VK_SHIFT
-// or VK_MENU, which stand for both of its keys), answering sent messages meanwhile; true the moment the last one is up,
-// false once `limit_ms` have passed with one still down. While it waits, a low-level keyboard
-// hook of this thread hears each key go up, so the wait ends as the key is let go rather than
-// at the next look; it is removed before the wait returns. The system's own key state
-// (GetAsyncKeyState) has every key up when this returns true, so what follows sees no key
-// held. Without the hook (the system refused it) it looks every 10 ms.
+// or VK_MENU, which stand for both of its keys), answering sent messages meanwhile; true the
+// moment the last one is up, false once `limit_ms` have passed with one still down. While all
+// are held, a low-level keyboard hook of this thread hears the first of them go up; from then
+// on the wait looks at the rest without pause for a quarter of a second, so it ends as the
+// last is let go, and hears of them through the hook again if they stay down longer. The
+// hook is set only while it is needed. The system's own key state (GetAsyncKeyState) has
+// every key up when this returns true, so what follows sees no key held. Without the hook
+// (the system refused it) it looks every 10 ms.
 bool wait_until_keys_up(std::initializer_list<int> keys, int limit_ms);
 
 // Tells this thread when the foreground window or the keyboard focus changes in another
