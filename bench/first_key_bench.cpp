@@ -4,21 +4,25 @@
 // button goes down on Send (which brings keyrelay's window to the front, as any click on it
 // does), is held 100 ms and let go, and the time runs from the release to the moment the
 // target's window gets the first key. The baseline is a program that raises the window and
-// types at once, clicked the same way: a bare window of this program with one button, whose
+// types at once, clicked the same way: a bare window with one button, on a thread of this
+// program that waits for its messages as a program's window thread waits for the user, whose
 // click raises the target as a send does (BringWindowToTop) and types the moment the target has
 // the focus, looking for it without pause (keys typed any sooner go to the window that had the
-// focus); it checks nothing. Both pay the click's way through the system and their own window's
-// activation and deactivation alike. The two are measured in alternating rounds and compared by
-// their medians. For information, delivery::send_text called directly by this program, from
-// its start, is measured against the same raise and type from its start, and printed as a note.
+// focus); it checks nothing. Both pay the click's way through the system, the wake of a thread
+// that was waiting for it, and their own window's activation and deactivation alike. The two
+// are measured in alternating rounds and compared by their medians. For information,
+// delivery::send_text called directly by this program, from its start, is measured against the
+// same raise and type from its start, and printed as a note.
 
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench.h"
@@ -159,7 +163,8 @@ void place_beside(HWND window, HWND form) {
 }
 
 // The baseline's program: a bare window with one button. Its click raises `target` and types
-// the key at once; the key's events are this program's.
+// the key at once; the key's events are this program's. Made, and clicked, on the thread of a
+// BareProgram.
 class BareSender {
  public:
   BareSender(HWND target, const INPUT (&keys)[2]) : target_(target) {
@@ -186,7 +191,7 @@ class BareSender {
   HWND window() const { return window_; }
   HWND button() const { return button_; }
   // Whether the last click's key was given to the system; false until then.
-  bool sent() const { return sent_; }
+  bool sent() const { return sent_.load(); }
   void clear() { sent_ = false; }
 
  private:
@@ -217,7 +222,54 @@ class BareSender {
   INPUT keys_[2]{};
   HWND window_ = nullptr;
   HWND button_ = nullptr;
-  bool sent_ = false;
+  std::atomic<bool> sent_{false};
+};
+
+// The baseline's window thread: it makes the BareSender and waits for its messages, so that a
+// click on it wakes a waiting thread, as a click on Send wakes keyrelay's.
+class BareProgram {
+ public:
+  BareProgram(HWND target, const INPUT (&keys)[2]) {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([&] {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, before it is posted to
+      thread_id_ = GetCurrentThreadId();
+      try {
+        BareSender sender(target, keys);
+        sender_ = &sender;
+        SetEvent(ready);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+          TranslateMessage(&message);
+          DispatchMessageW(&message);
+        }
+        sender_ = nullptr;
+      } catch (const Failure& failure) {
+        problem_ = failure.what;
+        SetEvent(ready);
+      }
+    });
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+    if (sender_ == nullptr) {
+      thread_.join();
+      fail(problem_);
+    }
+  }
+  ~BareProgram() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  BareProgram(const BareProgram&) = delete;
+  BareProgram& operator=(const BareProgram&) = delete;
+
+  BareSender& sender() const { return *sender_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<DWORD> thread_id_{0};
+  std::atomic<BareSender*> sender_{nullptr};
+  std::string problem_;
 };
 
 struct Rounds {
@@ -281,7 +333,8 @@ int wmain(int argc, wchar_t** argv) {
       arrived("baseline", round);
       return ms;
     };
-    BareSender bare(target->window(), raw);
+    BareProgram bare_program(target->window(), raw);
+    BareSender& bare = bare_program.sender();
     {
       // Below keyrelay's window, clear of it and of the other two.
       RECT frame{};
@@ -302,17 +355,6 @@ int wmain(int argc, wchar_t** argv) {
       testing::pump_messages(100);
       const unsigned long long released = bench::now_us();
       left_button_at(bare_at, MOUSEEVENTF_LEFTUP);
-      // This thread is the baseline's program: it takes the click before it looks at the
-      // target's record, as a program of its own would.
-      const DWORD begin = GetTickCount();
-      while (!bare.sent() && GetTickCount() - begin < kPatienceMs) {
-        MSG message;
-        while (!bare.sent() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-          TranslateMessage(&message);
-          DispatchMessageW(&message);
-        }
-        if (!bare.sent()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-      }
       const double ms = first_key_after(*target, released);
       if (ms < 0) fail(name + (bare.sent() ? ": no key arrived" : ": the target never got the focus"));
       arrived("baseline", round);

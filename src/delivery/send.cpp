@@ -405,17 +405,19 @@ SendResult type_planned(const PlannedSend& plan, const SendServices& services,
     // The foreground can change a moment before the target's thread has taken the focus and
     // caught up with its activation; keys sent in between can reach it with a modifier
     // already let go again (Wine resyncs the modifiers when the focus arrives). So the send
-    // waits for the focus and for the target to answer once more. A program that keeps no
-    // focus window is still typed into after the wait, as before. The target's activation
-    // reaches its thread before a message sent now, so once it has answered, the focus has
-    // usually arrived.
-    services.windows.responds(handle);
+    // waits for the focus and for the target to answer once more. The target's activation
+    // reaches its thread before a message sent now, so its answer comes once it has caught
+    // up; the question is put before the focus is looked for, so that the answer comes in
+    // meanwhile. A program that keeps no focus window is still typed into after the wait, as
+    // before; once the focus had to be waited for, the window is asked once more after it came.
+    services.windows.ask_to_respond(handle);
     bool waited_for_focus = false;
     for (int waited = 0;
          !services.windows.has_focus_within(handle) && waited < kForegroundWaitMs;
          waited += services.keys.wait_for_window_change(kForegroundPollMs)) {
       waited_for_focus = true;
     }
+    services.windows.has_responded(handle);
     if (waited_for_focus) services.windows.responds(handle);
   }
 
@@ -424,8 +426,11 @@ SendResult type_planned(const PlannedSend& plan, const SendServices& services,
   return typist.run(before);
 }
 
-bool still_as_planned(const PlannedSend& plan, WindowSystem& windows) {
+void ask_if_still_as_planned(const PlannedSend& plan, WindowSystem& windows) {
   windows.ask_to_respond(plan.handle);
+}
+
+bool still_as_planned(const PlannedSend& plan, WindowSystem& windows) {
   const WindowSystem::Showing showing = windows.showing(plan.handle);
   const bool shows = showing.visible && !showing.top_minimized && showing.top_enabled;
   // Awaited even when the window no longer shows, so the question is never left open.

@@ -89,8 +89,14 @@ SendResult type_planned(const PlannedSend& plan, const SendServices& services,
 // Whether the planned target is still as the plan found it, for a plan made a moment before its
 // typing (while the user's click was still under way): it shows, is not minimised, has opened
 // no dialog and still answers. What cannot change for a window (its program, its level) is not
-// read again. Reads what can change in one go, and asks the window's thread to answer once.
+// read again. Reads what can change in one go, and awaits the window's answer to the question
+// put by ask_if_still_as_planned, or asks it now when none was put.
 bool still_as_planned(const PlannedSend& plan, window_access::WindowSystem& windows);
+
+// Puts still_as_planned's question to the planned window's thread ahead of it, the moment the
+// send is decided on (the click's release): the answer comes in while keyrelay's own window is
+// still handling that release.
+void ask_if_still_as_planned(const PlannedSend& plan, window_access::WindowSystem& windows);
 
 // plan_send, then type_planned.
 SendResult send_text(TextView handle_text, TextView text, const SendServices& services,

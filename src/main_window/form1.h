@@ -71,6 +71,9 @@ class Form1 {
   // text, handle and options, and only once its target was found still as planned; any other
   // press drops it, and so does the window once it is no longer fresh.
   void cmdSendKeys_Press();
+  // The mouse button was let go over Send: the pressed plan's target is asked to answer now,
+  // while the button itself still takes the release, so the click finds the answer in.
+  void cmdSendKeys_Release();
   void ForgetPressedSend() { pressed_send_.reset(); }
   void Command51_Click();  // COPY TO CLIPBOARD
   void Suggestion_Click(int index);  // one of the row of word suggestions, 0 to 4

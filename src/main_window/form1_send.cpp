@@ -25,6 +25,10 @@ void Form1::cmdSendKeys_Press() {
   }
 }
 
+void Form1::cmdSendKeys_Release() {
+  if (pressed_send_) delivery::ask_if_still_as_planned(pressed_send_->plan, parts_.windows);
+}
+
 delivery::SendRequest Form1::send_request() const {
   return {parts_.Text1.text(), literal_reserved_, parts_.txtHwnd.text(), send_options_};
 }

@@ -60,7 +60,8 @@ class WindowSystem {
   // responds() in two halves: ask_to_respond puts the question to the window's thread and
   // returns at once, so that the caller's other reads go on while that thread answers;
   // has_responded then waits for the answer as responds() would, within the same limit. Where
-  // the question cannot be put ahead, has_responded asks it then.
+  // the question cannot be put ahead, or was put longer ago than that limit, has_responded
+  // asks it then.
   virtual void ask_to_respond(WindowHandle /*window*/) {}
   virtual bool has_responded(WindowHandle window) { return responds(window); }
   virtual WindowHandle root_of(WindowHandle window) = 0;  // its top-level window; 0 if none

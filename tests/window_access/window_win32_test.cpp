@@ -361,6 +361,16 @@ TEST_F(WindowWin32Test, AWindowPutTheQuestionAheadRespondsOnlyIfItsThreadAnswers
   another->ask_to_respond(stopped);
   EXPECT_FALSE(another->has_responded(stopped));
 
+  // An answer older than a wait for it may last says nothing of now: the window that gave it
+  // has since gone, and the question is asked again.
+  system_->ask_to_respond(answers);
+  Sleep(kRespondTimeoutMs + 100);
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  SetEvent(answering.release);
+  ASSERT_EQ(WaitForSingleObject(threads[0], 5000), WAIT_OBJECT_0);
+  EXPECT_FALSE(system_->has_responded(answers));
+
   for (BusyThread* state : {&answering, &busy}) SetEvent(state->release);
   WaitForMultipleObjects(2, threads, TRUE, 5000);
   for (BusyThread* state : {&answering, &busy}) {

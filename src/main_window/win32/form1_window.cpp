@@ -447,6 +447,9 @@ bool Form1Window::pre_translate(MSG& message) {
     form_->cmdSendKeys_Press();
     send_pressed_at_ = GetTickCount();
   }
+  if (message.message == WM_LBUTTONUP && message.hwnd == control("cmdSendKeys")) {
+    form_->cmdSendKeys_Release();
+  }
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
     // Escape anywhere in the window clicks the cancel key, also in the multi-line box, which
     // would otherwise take Escape as a request to close the window.
@@ -514,6 +517,16 @@ LRESULT Form1Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, needed.bottom - needed.top);
       return 0;
     }
+    case WM_NCACTIVATE:
+      // The window mostly loses the front to a send raising its target, and drawing its frame
+      // as inactive right then took over a millisecond of that raise under Wine, ahead of the
+      // first key. The frame is only marked for redrawing, and drawn at the loop's next turn.
+      if (wparam == FALSE) {
+        const LRESULT allowed = DefWindowProcW(hwnd_, message, wparam, -1);
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return allowed;
+      }
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_ACTIVATE:
       // Keep the focused control across switches to other programs, as a dialog does.
       if (LOWORD(wparam) == WA_INACTIVE) {

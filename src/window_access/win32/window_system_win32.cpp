@@ -158,7 +158,11 @@ class User32WindowSystem : public WindowSystem {
   // stays queued. A thread the system already counts as hung is not waited for, as responds()
   // does not wait for it either.
   bool has_responded(WindowHandle window) override {
-    if (window != asked_ || !asked_ok_) return responds(window);
+    // A question asked longer ago than a wait for its answer may last says nothing of now.
+    if (window != asked_ || !asked_ok_ || GetTickCount() - asked_at_ >= kRespondTimeoutMs) {
+      asked_ = 0;
+      return responds(window);
+    }
     asked_ = 0;
     bool hung_looked_at = false;
     for (;;) {
