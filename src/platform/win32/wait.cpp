@@ -1,7 +1,6 @@
 #include "platform/win32/wait.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace keyrelay::platform::win32 {
@@ -96,8 +95,7 @@ class KeysUpWait {
     std::vector<int> down = sides_;
     if (!still_down(down)) return true;
     for (;;) {
-      const std::optional<bool> heard = hear_a_key_go_up(down);
-      if (heard) return *heard;
+      if (!hear_a_key_go_up(down)) return false;
       if (look_without_pause(down)) {
         // Every side is read again: one let go and pressed again while another was looked
         // at counts as down.
@@ -116,9 +114,9 @@ class KeysUpWait {
     return std::max(0, limit_ms_ - static_cast<int>(GetTickCount() - start_));
   }
 
-  // Waits, through the hook, until one of the keys is let go: nullopt then, with `down` the
-  // sides still down, or the wait's answer when it ends here (all up at a look, time out).
-  std::optional<bool> hear_a_key_go_up(std::vector<int>& down) {
+  // Waits, through the hook, until one of the keys in `down` is let go (`down` may then still
+  // hold it); false if the time ran out first.
+  bool hear_a_key_go_up(std::vector<int>& down) {
     watched_keys = &keys_;
     key_let_go = false;
     HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, &on_key, GetModuleHandleW(nullptr), 0);
@@ -126,33 +124,25 @@ class KeysUpWait {
       watched_keys = nullptr;
       return poll(down);
     }
-    std::optional<bool> answer;
+    bool in_time = true;
     // Read after the hook is set, so a key let go in between is seen here and one let go
     // from now on is heard by the hook.
     const std::size_t held = down.size();
-    if (!still_down(down)) {
-      answer = true;
-    } else if (down.size() == held) {
-      for (;;) {
-        if (out_of_time()) {
-          answer = false;
-          break;
-        }
-        wait_answering(std::min(kKeysLookMs, time_left()), [] { return key_let_go; });
-        if (key_let_go) break;
-        if (!still_down(down)) {
-          answer = true;
-          break;
-        }
-        if (down.size() < held) break;
+    while (still_down(down) && down.size() == held) {
+      if (out_of_time()) {
+        in_time = false;
+        break;
       }
+      wait_answering(std::min(kKeysLookMs, time_left()), [] { return key_let_go; });
+      if (key_let_go) break;
     }
     UnhookWindowsHookEx(hook);
     watched_keys = nullptr;
-    return answer;
+    return in_time;
   }
 
-  // Without the hook (the system refused it): a look every 10 ms.
+  // Without the hook (the system refused it): a look every 10 ms until the keys in `down`
+  // are up; false if the time ran out first.
   bool poll(std::vector<int>& down) {
     while (still_down(down)) {
       if (out_of_time()) return false;
