@@ -104,7 +104,8 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
   }
   // Read before the answer is awaited, to give the window's thread the time to answer; a
   // window that does not answer is refused as such first, dialog or not.
-  const WindowHandle dialog = window_access::dialog_waited_for_top(showing.top, showing.top_enabled, windows);
+  const WindowHandle dialog =
+      window_access::dialog_waited_for_top(showing.top, showing.top_enabled, windows);
   // Raising waits for the window's program; one that has stopped answering would freeze
   // keyrelay with it, and could not take the keys anyway.
   if (!windows.has_responded(handle)) {

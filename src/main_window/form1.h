@@ -28,8 +28,6 @@ class Window;
 namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
-struct SendResult;
-struct SendRequest;
 }  // namespace keyrelay::delivery
 
 namespace keyrelay::main_window {

@@ -40,5 +40,4 @@ delivery::SendRequest Form1::clipboard_request(Text text) const {
   return {std::move(text), true, std::nullopt, send_options_};
 }
 
-
 }  // namespace keyrelay::main_window
