@@ -82,23 +82,6 @@ bool has_focus(HWND window) {
          info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == window;
 }
 
-// A mouse event at an absolute screen position: `button` is MOUSEEVENTF_LEFTDOWN or _LEFTUP.
-// Down and up go in two calls, a hold apart, each with its position (under Wine, mouse events
-// without one get lost now and then).
-void left_button_at(POINT point, DWORD button) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[2]{};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((point.x * 65535 + (width - 1) / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((point.y * 65535 + (height - 1) / 2) / (height - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  }
-  inputs[1].mi.dwFlags |= button;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 // keyrelay.exe, started fresh with the options as they are stored (the bench environment's
 // own prefix: its defaults), ready with its window in front and the focus in Text1.
 class App {
@@ -351,10 +334,10 @@ int wmain(int argc, wchar_t** argv) {
         fail(name + ": the baseline's button is covered by \"" + e2e::narrow(cover) + "\"");
       }
       bare.clear();
-      left_button_at(bare_at, MOUSEEVENTF_LEFTDOWN);
+      e2e::left_button_at(bare_at, MOUSEEVENTF_LEFTDOWN);
       testing::pump_messages(100);
       const unsigned long long released = bench::now_us();
-      left_button_at(bare_at, MOUSEEVENTF_LEFTUP);
+      e2e::left_button_at(bare_at, MOUSEEVENTF_LEFTUP);
       const double ms = first_key_after(*target, released);
       if (ms < 0) fail(name + (bare.sent() ? ": no key arrived" : ": the target never got the focus"));
       arrived("baseline", round);
@@ -367,10 +350,10 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring cover = e2e::title_of(GetAncestor(hit, GA_ROOT));
         fail(name + ": the Send button is covered by \"" + e2e::narrow(cover) + "\"");
       }
-      left_button_at(send_at, MOUSEEVENTF_LEFTDOWN);
+      e2e::left_button_at(send_at, MOUSEEVENTF_LEFTDOWN);
       testing::pump_messages(100);
       const unsigned long long released = bench::now_us();
-      left_button_at(send_at, MOUSEEVENTF_LEFTUP);
+      e2e::left_button_at(send_at, MOUSEEVENTF_LEFTUP);
       const double ms = first_key_after(*target, released,
                                         [&] { return app.message_box() != nullptr; });
       if (HWND box = app.message_box()) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "e2e/app_driver.h"
 #include "keyrelay_app.h"
 #include "qpc_clock.h"
 #include "support/win32/desktop.h"
@@ -31,19 +32,6 @@ constexpr wchar_t kValue[] = L"ClipboardHotkey";
 constexpr WORD kBaselineKey = 'B';
 constexpr UINT kNoRepeat = 0x4000;  // MOD_NOREPEAT
 constexpr wchar_t kText[] = L"x";
-
-bool put_on_clipboard(const std::wstring& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  auto* locked = static_cast<wchar_t*>(GlobalLock(memory));
-  std::copy(text.begin(), text.end(), locked);
-  locked[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  return put;
-}
 
 bool held(WORD key) {
   for (const int k : {VK_CONTROL, VK_SHIFT, VK_MENU, static_cast<int>(key)}) {
@@ -167,7 +155,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "hotkey_first_key_bench: Ctrl+Shift+Alt+B could not be registered\n");
     return 1;
   }
-  if (!put_on_clipboard(kText)) {
+  if (!keyrelay::e2e::put_on_clipboard(kText)) {
     std::fprintf(stderr, "hotkey_first_key_bench: the clipboard could not be set\n");
     return 1;
   }

@@ -265,6 +265,12 @@ void click_at(POINT point) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+void left_button_at(POINT point, DWORD button) {
+  INPUT inputs[2]{pointer_move(point), pointer_move(point)};
+  inputs[1].mi.dwFlags |= button;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
 void click(HWND window) { click_at(centre_of(window)); }
 
 void press_key(WORD virtual_key, bool shift) {

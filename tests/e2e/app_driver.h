@@ -77,6 +77,10 @@ int list_selection(HWND list);
 // one call: under Wine clicks without a position get lost now and then.
 void click_at(POINT screen_point);
 void click(HWND window);
+// The left button alone going down or up at `screen_point` (`button` is MOUSEEVENTF_LEFTDOWN
+// or MOUSEEVENTF_LEFTUP), for a press held a while before its release; it too carries its
+// position.
+void left_button_at(POINT screen_point, DWORD button);
 // A real pointer move, no button pressed (hover to press is driven this way).
 void move_pointer_to(POINT screen_point);
 POINT centre_of(HWND window);
