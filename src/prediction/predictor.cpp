@@ -136,6 +136,18 @@ Predictor::Predictor(const Dictionary& dictionary, Weights weights, std::size_t 
 
 std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
   const WordAtEnd at = word_at_end(text);
+  std::vector<Text> out;
+  // A few more than the row holds: two keys can be shown alike ("us", "US" under CAPS).
+  for (const Candidate& candidate : candidates(text, kSuggestionCount * 2)) {
+    if (out.size() == kSuggestionCount) break;
+    Text word = to_text(weights_.case_rules ? shown(candidate.form, at, keys) : candidate.form);
+    if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(std::move(word));
+  }
+  return out;
+}
+
+std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) const {
+  const WordAtEnd at = word_at_end(text);
   if (!at.is_word) return {};
   // Right after punctuation ("go.", "the,") a word neither goes on nor has begun.
   if (at.typed.empty() && at.start > 0 && !is_space(text[at.start - 1])) return {};
@@ -224,12 +236,10 @@ std::vector<Text> Predictor::suggest(TextView text, CaseState keys) const {
     return a.first != b.first ? a.first > b.first : *a.second < *b.second;
   });
 
-  std::vector<Text> out;
+  std::vector<Candidate> out;
   for (const auto& [score, key] : ranked) {
-    if (out.size() == kSuggestionCount) break;
-    const std::string_view form = candidates[*key].form;
-    Text word = to_text(weights_.case_rules ? shown(std::string(form), at, keys) : form);
-    if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(std::move(word));
+    if (out.size() == most) break;
+    out.push_back({*key, std::string(candidates[*key].form), score});
   }
   return out;
 }

@@ -62,6 +62,15 @@ Replacement accept(TextView text, TextView suggestion);
 // suggestion left: the punctuation that follows a word (. , ; : ! ?).
 bool takes_suggestion_space(TextView typed);
 
+// A word that may come at the end of a text, with how strongly the evidence points to it: the
+// row shows the first five of these, and whatever else needs to know what is likely next (the
+// order a scan visits letters in) reads the same list.
+struct Candidate {
+  std::string key;   // lower case, as the word is looked up
+  std::string form;  // as the word is known ("I", names), before the case rules
+  double score = 0;  // larger is likelier; comparable only within one list
+};
+
 class Predictor {
  public:
   // The dictionary must outlive the predictor; an empty one offers only what is learned.
@@ -73,6 +82,9 @@ class Predictor {
   void use_dictionary(Dictionary&&) = delete;
 
   std::vector<Text> suggest(TextView text, CaseState keys = {}) const;
+  // The words that may complete the one being typed at the end of `text` (or come next, right
+  // after a space), best first, at most `most`; empty where no word can stand there.
+  std::vector<Candidate> candidates(TextView text, std::size_t most) const;
 
   // Learns the words and word pairs of a text the user sent or copied, leaving out what must
   // not be learned: the whole text when it holds no space (a password or a code is one run of
