@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "prediction/dictionary.h"
 #include "prediction/learned_words.h"
 #include "prediction/word_store.h"
 
@@ -15,26 +19,51 @@ using prediction::LearnedWords;
 using prediction::LoadedWords;
 using prediction::WordStore;
 
-// A store in memory that does what it is told, and can be told to fail.
+// A store in memory that does what it is told, and can be told to fail. Its handles from
+// another() share one disk, changed under one lock, as two keyrelays share one file.
+struct Disk {
+  std::mutex lock;
+  std::optional<std::string> content;
+  std::vector<std::string> set_aside;
+};
+
 class FakeWordStore : public WordStore {
  public:
-  Read next_read;
+  explicit FakeWordStore(std::shared_ptr<Disk> shared = std::make_shared<Disk>())
+      : disk(std::move(shared)) {}
+  std::shared_ptr<Disk> disk;
+  Text read_problem;
   Text set_aside_problem;
   int set_asides = 0;
-  std::string written;
 
-  Read read() override { return next_read; }
+  Read read() override {
+    if (!read_problem.empty()) return {Read::Outcome::Failed, "", read_problem};
+    if (!disk->content) return {};
+    return {Read::Outcome::Read, *disk->content, {}};
+  }
   Text write(const std::string& content) override {
-    written = content;
+    disk->content = content;
     return {};
   }
   Text set_aside(Text& where) override {
     ++set_asides;
-    if (set_aside_problem.empty()) where = u"words.txt.damaged";
-    return set_aside_problem;
+    if (!set_aside_problem.empty()) return set_aside_problem;
+    if (disk->content) disk->set_aside.push_back(*std::exchange(disk->content, std::nullopt));
+    where = u"words.txt.damaged";
+    return {};
   }
-  Text erase() override { return {}; }
+  Text erase() override {
+    disk->content.reset();
+    return {};
+  }
   Text location() const override { return u"words.txt"; }
+  Text update(const Changer& change) override {
+    std::lock_guard hold(disk->lock);
+    return WordStore::update(change);
+  }
+  std::unique_ptr<WordStore> another() const override {
+    return std::make_unique<FakeWordStore>(disk);
+  }
 };
 
 LearnedWords sample() {
@@ -125,40 +154,154 @@ TEST(WordStoreTest, AMissingStoreIsAnEmptyStartAndAWholeOneIsRead) {
   EXPECT_TRUE(missing.message.empty());
   EXPECT_TRUE(missing.may_save);
 
-  store.next_read = {WordStore::Read::Outcome::Read, sample().serialize(), {}};
-  LoadedWords read = prediction::load_words(store);
-  EXPECT_EQ(read.words.entries(), 6u);
-  EXPECT_TRUE(read.message.empty());
-  EXPECT_EQ(store.set_asides, 0);
+  // A byte-order mark before the header, as an editor may save it, is nothing.
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    store.disk->content = bom + sample().serialize();
+    LoadedWords read = prediction::load_words(store);
+    EXPECT_EQ(read.words.entries(), 6u);
+    EXPECT_TRUE(read.message.empty()) << to_utf8(read.message);
+    EXPECT_EQ(store.set_asides, 0);
+  }
 }
 
-TEST(WordStoreTest, ADamagedOrUnreadableStoreIsSetAsideWithAMessage) {
-  const std::string cut = sample().serialize().substr(0, 40);
-  const WordStore::Read reads[] = {
-      {WordStore::Read::Outcome::Read, cut, {}},
-      {WordStore::Read::Outcome::Read, "not a store at all\n", {}},
-      {WordStore::Read::Outcome::Failed, "", u"ReadFile failed: Access is denied"},
+TEST(WordStoreTest, AStoreThatIsNotOneOrCannotBeReadIsSetAsideWhole) {
+  struct Case {
+    std::string_view name;
+    std::optional<std::string> content;
+    Text read_problem;
   };
-  for (const WordStore::Read& read : reads) {
+  const Case cases[] = {
+      {"not a store at all", "not a store at all\nzorblat\t1\n", {}},
+      {"empty", "", {}},
+      {"unreadable", std::nullopt, u"ReadFile failed: Access is denied"},
+  };
+  for (const Case& c : cases) {
     FakeWordStore store;
-    store.next_read = read;
+    store.disk->content = c.content;
+    store.read_problem = c.read_problem;
     const LoadedWords loaded = prediction::load_words(store);
-    EXPECT_TRUE(loaded.words.empty());
-    EXPECT_TRUE(loaded.may_save);
-    EXPECT_EQ(store.set_asides, 1);
+    EXPECT_TRUE(loaded.words.empty()) << c.name;
+    EXPECT_TRUE(loaded.may_save) << c.name;
+    EXPECT_EQ(store.set_asides, 1) << c.name;
     const std::string message = to_utf8(loaded.message);
     EXPECT_NE(message.find("words.txt.damaged"), std::string::npos) << message;
     EXPECT_NE(message.find("dictionary alone"), std::string::npos) << message;
   }
 }
 
+TEST(WordStoreTest, ADamagedStoreKeepsEveryLineThatReadsWell) {
+  const std::string whole = sample().serialize();
+  const std::string header(LearnedWords::kHeader);
+  const std::string bad_lines = header + "\nzorblat\t3\nzorbl4t\t1\n\tno word\nthe zorblat\t2\n" +
+                                "zorblax\n# end, entries: 5\n";
+  struct Case {
+    std::string_view name;
+    std::string text;
+    std::size_t entries, dropped;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"bad lines among good", bad_lines, 2, 3, "3 lines that did not read are left out"},
+      {"cut in a line", whole.substr(0, whole.find("zorblat") + 4), 1, 1,
+       "1 line that did not read is left out"},
+      {"cut at a line's end", whole.substr(0, whole.find("zorblat")), 1, 0,
+       "goes on with the 1 word or pair that read well."},
+      {"more after the close", whole + "zorbq\t1\n", 7, 0, "the 7 words and pairs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LearnedWords::Salvaged salvaged = LearnedWords::salvage(c.text);
+    ASSERT_TRUE(salvaged.words.has_value());
+    EXPECT_FALSE(salvaged.why.empty());
+    EXPECT_EQ(salvaged.words->entries(), c.entries);
+    EXPECT_EQ(salvaged.dropped, c.dropped);
+
+    // At start: the original bytes are set aside, the good lines kept anew, the user told.
+    FakeWordStore store;
+    store.disk->content = c.text;
+    const LoadedWords loaded = prediction::load_words(store);
+    EXPECT_EQ(loaded.words.entries(), c.entries);
+    ASSERT_EQ(store.disk->set_aside.size(), 1u);
+    EXPECT_EQ(store.disk->set_aside[0], c.text);
+    ASSERT_TRUE(store.disk->content.has_value());
+    std::string why;
+    const auto kept = LearnedWords::parse(*store.disk->content, why);
+    ASSERT_TRUE(kept.has_value()) << why;
+    EXPECT_EQ(kept->entries(), c.entries);
+    const std::string message = to_utf8(loaded.message);
+    EXPECT_NE(message.find("words.txt.damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
 TEST(WordStoreTest, AStoreThatCannotBeSetAsideIsNotWrittenOver) {
   FakeWordStore store;
-  store.next_read = {WordStore::Read::Outcome::Failed, "", u"CreateFileW failed: Access is denied"};
+  store.read_problem = u"CreateFileW failed: Access is denied";
   store.set_aside_problem = u"MoveFileExW failed: Access is denied";
   const LoadedWords loaded = prediction::load_words(store);
   EXPECT_FALSE(loaded.may_save);
   EXPECT_NE(to_utf8(loaded.message).find("Access is denied"), std::string::npos);
+}
+
+const std::pair<std::string_view, std::uint32_t> kDictionaryWords[] = {
+    {"the", 1000}, {"is", 900}, {"here", 800}, {"we", 700}, {"like", 600}, {"my", 500}};
+
+std::uint32_t count_on(const Disk& disk, std::string_view word) {
+  std::string why;
+  const auto words = LearnedWords::parse(disk.content.value_or(""), why);
+  const auto* found = words ? words->find(word) : nullptr;
+  return found == nullptr ? 0 : found->count;
+}
+
+TEST(KeepLearnedTest, TwoInstancesKeepingInTurnBothCount) {
+  const prediction::Dictionary dictionary = prediction::Dictionary::from_words(kDictionaryWords);
+  FakeWordStore first;
+  first.disk->content = sample().serialize();
+  FakeWordStore second(first.disk);
+  // Each read the same file at start; each keeps only what it learned on top of what is there.
+  const Text a[] = {u"we like zorblat a lot"};
+  const Text b[] = {u"my zorblat is here", u"my zorbnew is here"};
+  EXPECT_TRUE(prediction::keep_learned(first, dictionary, a).kept);
+  EXPECT_TRUE(prediction::keep_learned(second, dictionary, b).kept);
+  EXPECT_EQ(count_on(*first.disk, "zorblat"), 3u + 1 + 1);
+  EXPECT_EQ(count_on(*first.disk, "zorbnew"), 1u);
+  EXPECT_EQ(count_on(*first.disk, "don't"), 2u);
+  EXPECT_EQ(count_on(*first.disk, "like"), 1u);
+}
+
+TEST(KeepLearnedTest, ASentenceStartIsWrittenAsTheWordIsKnownOnDisk) {
+  const prediction::Dictionary dictionary = prediction::Dictionary::from_words(kDictionaryWords);
+  FakeWordStore store;
+  store.disk->content = sample().serialize();  // "Zorblax", learned with its capital
+  const Text texts[] = {u"Zorblax is here. Zorblat is here."};
+  ASSERT_TRUE(prediction::keep_learned(store, dictionary, texts).kept);
+  std::string why;
+  const auto words = LearnedWords::parse(*store.disk->content, why);
+  ASSERT_TRUE(words.has_value()) << why;
+  EXPECT_EQ(words->find("zorblax")->word, "Zorblax");
+  EXPECT_EQ(words->find("zorblat")->word, "zorblat");
+}
+
+TEST(KeepLearnedTest, AStoreDamagedSinceStartIsSetAsideAndAnUnreadableOneLeftAsItIs) {
+  const prediction::Dictionary dictionary = prediction::Dictionary::from_words(kDictionaryWords);
+  const Text texts[] = {u"we like zorbnew"};
+  FakeWordStore damaged;
+  const std::string text = std::string(LearnedWords::kHeader) + "\nzorblat\t3\nzorbl4t\t1\n";
+  damaged.disk->content = text;
+  const prediction::Kept kept = prediction::keep_learned(damaged, dictionary, texts);
+  EXPECT_TRUE(kept.kept);
+  EXPECT_NE(to_utf8(kept.message).find("words.txt.damaged"), std::string::npos);
+  EXPECT_EQ(damaged.disk->set_aside, std::vector<std::string>{text});
+  EXPECT_EQ(count_on(*damaged.disk, "zorblat"), 3u);
+  EXPECT_EQ(count_on(*damaged.disk, "zorbnew"), 1u);
+
+  FakeWordStore unreadable;
+  unreadable.disk->content = sample().serialize();
+  unreadable.read_problem = u"ReadFile failed: Access is denied";
+  const prediction::Kept refused = prediction::keep_learned(unreadable, dictionary, texts);
+  EXPECT_FALSE(refused.kept);
+  EXPECT_NE(to_utf8(refused.message).find("could not keep"), std::string::npos);
+  EXPECT_EQ(*unreadable.disk->content, sample().serialize());
 }
 
 }  // namespace
