@@ -106,6 +106,8 @@ void WordSaver::work(std::shared_ptr<Shared> shared) {
     // Texts sent one after another are written once.
     if (!s.stopping && s.hurrying == 0) {
       s.wake.wait_for(lock, s.timing.gather, [&] { return s.stopping || s.hurrying > 0; });
+      // Forgotten meanwhile: nothing to write, and no empty file to bring back.
+      if (s.pending.empty()) continue;
     }
     const bool last_try = s.stopping && s.failed;
     std::vector<Text> batch = std::exchange(s.pending, {});

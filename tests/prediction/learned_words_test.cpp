@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "prediction/dictionary.h"
 #include "prediction/learned_words.h"
+#include "prediction/word_saver.h"
 #include "prediction/word_store.h"
 
 namespace keyrelay::testing {
@@ -25,6 +30,26 @@ struct Disk {
   std::mutex lock;
   std::optional<std::string> content;
   std::vector<std::string> set_aside;
+
+  // What a test of the saver holds a write up with, and what it waits for.
+  std::mutex watch;
+  std::condition_variable changed;
+  bool open = true;      // closed: an update waits at the door
+  int at_the_door = 0;   // updates that came to it
+  int updates = 0;       // updates done
+  int failures = 0;      // updates still to fail
+
+  void set_open(bool now) {
+    std::lock_guard hold(watch);
+    open = now;
+    changed.notify_all();
+  }
+  // Waits (a long while at most: a fault hangs no test run) until `done` holds.
+  template <typename Done>
+  bool wait_until(Done done) {
+    std::unique_lock hold(watch);
+    return changed.wait_for(hold, std::chrono::seconds(20), done);
+  }
 };
 
 class FakeWordStore : public WordStore {
@@ -58,8 +83,23 @@ class FakeWordStore : public WordStore {
   }
   Text location() const override { return u"words.txt"; }
   Text update(const Changer& change) override {
-    std::lock_guard hold(disk->lock);
-    return WordStore::update(change);
+    {
+      std::unique_lock door(disk->watch);
+      ++disk->at_the_door;
+      disk->changed.notify_all();
+      disk->changed.wait(door, [&] { return disk->open; });
+    }
+    Text problem;
+    {
+      std::lock_guard hold(disk->lock);
+      problem = disk->failures > 0 ? Text(u"WriteFile failed: the disk is full")
+                                   : WordStore::update(change);
+    }
+    std::lock_guard door(disk->watch);
+    if (disk->failures > 0) --disk->failures;
+    ++disk->updates;
+    disk->changed.notify_all();
+    return problem;
   }
   std::unique_ptr<WordStore> another() const override {
     return std::make_unique<FakeWordStore>(disk);
@@ -302,6 +342,124 @@ TEST(KeepLearnedTest, AStoreDamagedSinceStartIsSetAsideAndAnUnreadableOneLeftAsI
   EXPECT_FALSE(refused.kept);
   EXPECT_NE(to_utf8(refused.message).find("could not keep"), std::string::npos);
   EXPECT_EQ(*unreadable.disk->content, sample().serialize());
+}
+
+// The saver, with the fake's door to hold its writes up. No test here times anything: each
+// waits for what must happen, and a fault shows as a wait that never ends.
+using prediction::WordSaver;
+using namespace std::chrono_literals;
+
+struct SaverScene {
+  explicit SaverScene(WordSaver::Timing timing = {.gather = 0ms, .exit_limit = 20s})
+      : saver(store.another(), nullptr, LearnedWords::kDefaultCap, timing) {}
+  std::uint32_t count(std::string_view word) {
+    std::lock_guard hold(store.disk->lock);
+    return count_on(*store.disk, word);
+  }
+  FakeWordStore store;
+  WordSaver saver;
+};
+
+TEST(WordSaverTest, KeepingReturnsWhileAWriteIsHeldUpAndWhatCameMeanwhileIsWrittenOnce) {
+  SaverScene s;
+  s.store.disk->set_open(false);
+  s.saver.keep(u"we like zorblat");
+  ASSERT_TRUE(s.store.disk->wait_until([&] { return s.store.disk->at_the_door == 1; }));
+  // The window goes on while the disk is stuck.
+  s.saver.keep(u"my zorblat is here");
+  s.saver.keep(u"my zorbnew is here");
+  s.store.disk->set_open(true);
+  ASSERT_TRUE(s.saver.flush(20s));
+  EXPECT_EQ(s.store.disk->updates, 2);
+  EXPECT_EQ(s.count("zorblat"), 2u);
+  EXPECT_EQ(s.count("zorbnew"), 1u);
+  EXPECT_EQ(to_utf8(s.saver.take_message()), "");
+}
+
+TEST(WordSaverTest, TheEndWritesWhatIsStillWaiting) {
+  FakeWordStore store;
+  {
+    WordSaver saver(store.another(), nullptr, LearnedWords::kDefaultCap,
+                    {.gather = std::chrono::hours(1), .exit_limit = 20s});
+    saver.keep(u"we like zorblat");
+  }
+  EXPECT_EQ(store.disk->updates, 1);
+  EXPECT_EQ(count_on(*store.disk, "zorblat"), 1u);
+}
+
+TEST(WordSaverTest, TheEndDoesNotWaitLongForAStuckDiskAndTheWriteStillEndsWhole) {
+  FakeWordStore store;
+  store.disk->set_open(false);
+  {
+    WordSaver saver(store.another(), nullptr, LearnedWords::kDefaultCap,
+                    {.gather = 0ms, .exit_limit = 50ms});
+    saver.keep(u"we like zorblat");
+    ASSERT_TRUE(store.disk->wait_until([&] { return store.disk->at_the_door == 1; }));
+  }
+  // The saver is gone; the worker it left behind owns what it uses and finishes.
+  store.disk->set_open(true);
+  ASSERT_TRUE(store.disk->wait_until([&] { return store.disk->updates == 1; }));
+  std::lock_guard hold(store.disk->lock);
+  EXPECT_EQ(count_on(*store.disk, "zorblat"), 1u);
+}
+
+TEST(WordSaverTest, ForgettingDropsWhatWaitsAndComesAfterTheWriteUnderWay) {
+  {
+    // A text still gathering is never written.
+    SaverScene s({.gather = std::chrono::hours(1), .exit_limit = 20s});
+    s.store.disk->content = sample().serialize();
+    s.saver.keep(u"we like zorblat");
+    EXPECT_EQ(to_utf8(s.saver.forget()), "");
+    ASSERT_TRUE(s.saver.flush(20s));
+    EXPECT_EQ(s.store.disk->updates, 0);
+    EXPECT_FALSE(s.store.disk->content.has_value());
+  }
+  // A write under way ends before the store is removed, so it cannot bring the words back.
+  SaverScene s;
+  s.store.disk->set_open(false);
+  s.saver.keep(u"we like zorblat");
+  ASSERT_TRUE(s.store.disk->wait_until([&] { return s.store.disk->at_the_door == 1; }));
+  s.saver.keep(u"my zorbnew is here");
+  auto forgotten = std::async(std::launch::async, [&] { return s.saver.forget(); });
+  s.store.disk->set_open(true);
+  EXPECT_EQ(to_utf8(forgotten.get()), "");
+  ASSERT_TRUE(s.saver.flush(20s));
+  std::lock_guard hold(s.store.disk->lock);
+  EXPECT_FALSE(s.store.disk->content.has_value());
+}
+
+TEST(WordSaverTest, AFailedWriteIsToldAndWhatItHeldIsWrittenWithTheNextText) {
+  SaverScene s;
+  s.store.disk->failures = 1;
+  s.saver.keep(u"we like zorblat");
+  ASSERT_TRUE(s.saver.flush(20s));
+  const std::string message = to_utf8(s.saver.take_message());
+  EXPECT_NE(message.find("could not keep the words it learned, in words.txt: WriteFile failed"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(to_utf8(s.saver.take_message()), "");  // told once
+  s.saver.keep(u"my zorbnew is here");
+  ASSERT_TRUE(s.saver.flush(20s));
+  EXPECT_EQ(s.count("zorblat"), 1u);
+  EXPECT_EQ(s.count("zorbnew"), 1u);
+}
+
+TEST(WordSaverTest, TwoSaversOnOneStoreAtOnceBothCount) {
+  FakeWordStore store;
+  constexpr int kEach = 20;
+  {
+    WordSaver first(store.another(), nullptr), second(store.another(), nullptr);
+    auto send = [](WordSaver& saver) {
+      for (int i = 0; i < kEach; ++i) {
+        saver.keep(u"we like zorblat");
+        std::this_thread::yield();
+      }
+    };
+    std::thread a(send, std::ref(first)), b(send, std::ref(second));
+    a.join();
+    b.join();
+  }
+  EXPECT_EQ(count_on(*store.disk, "zorblat"), 2u * kEach);
 }
 
 }  // namespace
