@@ -25,6 +25,7 @@ constexpr std::array kOptions{
             {2000, "2 s"}, {3000, "3 s"}})
         .excluding(OptionKey::Hover),
     toggle(OptionKey::AlwaysOnTop, "AlwaysOnTop", "Always on top"),
+    toggle(OptionKey::ListOnlyToTypeInto, "ListOnlyToTypeInto", "List only windows to type into"),
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
     toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),
     action(OptionKey::ForgetLearnedWords, "Forget learned words"),

@@ -85,7 +85,8 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
       "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Always on top", "List only windows to type into",
+      "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
       "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
       "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
