@@ -1,6 +1,7 @@
 #include "prediction/predictor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "prediction/words.h"
 
@@ -186,6 +187,12 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
   const LearnedWords::Followers* followers =
       context.empty() ? nullptr : learned_.followers(context);
   auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
+  const double clock = static_cast<double>(learned_.clock());
+  auto recently = [&](std::uint64_t last_used) {
+    if (weights_.recent <= 0 || last_used == 0) return 1.0;
+    return 1.0 + weights_.recent * std::exp2(-(clock - 1 - static_cast<double>(last_used)) /
+                                             weights_.recent_half_life);
+  };
 
   std::vector<Candidate> ranked;
   ranked.reserve(keys.size());
@@ -198,14 +205,17 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
     double pair = 0;
     if (followers != nullptr) {
       auto found = followers->find(key);
-      if (found != followers->end()) pair = found->second.count;
+      if (found != followers->end()) {
+        pair = found->second.count * recently(found->second.last_used);
+      }
     }
     const double common_pair =
         entry != nullptr && !context.empty() ? dictionary_->pair_weight(context, *entry) : 0.0;
     const double score =
         weights_.dictionary * share(entry != nullptr ? entry->weight : 0.0, dictionary_total) +
-        weights_.learned * share(word != nullptr ? word->count : 0.0, learned_total) +
-        weights_.pair * share(pair, followers_total) +
+        weights_.learned *
+            share(word != nullptr ? word->count * recently(word->last_used) : 0.0, learned_total) +
+        weights_.pair * share(pair, followers_total + weights_.pair_doubt) +
         weights_.common_pair * share(common_pair, common_total);
     ranked.push_back({std::string(key),
                       word != nullptr ? word->word : std::string(entry->word), score});
