@@ -1,6 +1,7 @@
 #include "main_window/likely_keys.h"
 
 #include "keyboard/key_rows.h"
+#include "main_window/form1.h"
 #include "main_window/layout.h"
 #include "prediction/next_letters.h"
 
@@ -57,6 +58,40 @@ std::vector<pressing::Likely> likely_buttons(const prediction::Predictor& predic
     }
   }
   return likely;
+}
+
+LikelyButtons::LikelyButtons(const Form1& form, DictionaryReader read_dictionary)
+    : form_(form), read_dictionary_(std::move(read_dictionary)) {}
+
+std::vector<pressing::Likely> LikelyButtons::now() {
+  const WordSuggestions* row = form_.word_suggestions();
+  const bool row_ready = row != nullptr && row->ready();
+  std::vector<Text> shown;
+  if (row_ready) {
+    for (int i = 0; i < layout::kSuggestionButtons; ++i) shown.push_back(row->word(i));
+  }
+  const Text text = form_.composed();
+  const keyboard::ComposerState& state = form_.state();
+  if (answered_ && text == text_ && state.CAPS == state_.CAPS && state.SHFT == state_.SHFT && shown == shown_) {
+    return answer_;
+  }
+  const prediction::Predictor* predictor = row_ready ? &row->predictor() : nullptr;
+  if (predictor == nullptr) {
+    if (!read_ && read_dictionary_) {
+      read_ = true;
+      if (auto read = read_dictionary_()) {
+        dictionary_ = std::make_unique<prediction::Dictionary>(std::move(*read));
+        own_ = std::make_unique<prediction::Predictor>(*dictionary_);
+      }
+    }
+    predictor = own_.get();
+  }
+  answer_ = predictor != nullptr ? likely_buttons(*predictor, text, state, shown) : std::vector<pressing::Likely>{};
+  text_ = text;
+  state_ = state;
+  shown_ = std::move(shown);
+  answered_ = true;
+  return answer_;
 }
 
 }  // namespace keyrelay::main_window

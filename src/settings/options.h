@@ -28,6 +28,7 @@ enum class OptionKey : int {
   ForgetLearnedWords = 9,
   WaitBeforeTyping = 10,
   ClipboardHotkey = 11,
+  ScanOrder = 12,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own
