@@ -50,8 +50,11 @@ void LearnedWords::add_pair(std::string_view first, std::string_view second,
 
 void LearnedWords::tick() {
   ++clock_;
-  if (entries() > cap_) drop_least_used();
-  rank_most_used();
+  if (entries() > cap_) {
+    drop_least_used();
+  } else {
+    rank_most_used();
+  }
 }
 
 const LearnedWord* LearnedWords::find(std::string_view key) const {
@@ -70,6 +73,7 @@ void LearnedWords::clear() {
   pair_entries_ = 0;
   total_count_ = 0;
   most_used_.clear();
+  index_ = Index();
 }
 
 void LearnedWords::drop_least_used() {
@@ -124,6 +128,7 @@ void LearnedWords::drop_least_used() {
     }
     outer = outer->second.empty() ? pairs_.erase(outer) : std::next(outer);
   }
+  rank_most_used();  // nothing may point at what went
 }
 
 void LearnedWords::rank_most_used() {
@@ -136,6 +141,7 @@ void LearnedWords::rank_most_used() {
                       return a->last_used > b->last_used;
                     });
   most_used_.resize(keep);
+  reindex();
 }
 
 std::string LearnedWords::serialize() const {

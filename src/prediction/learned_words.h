@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "prediction/range_best.h"
 
 namespace keyrelay::prediction {
 
@@ -66,6 +67,22 @@ class LearnedWords {
   bool empty() const { return entries() == 0; }
   void clear();
 
+  // The best few learned words under a prefix, and the best few followers of a word under one,
+  // most used first, in time that does not grow with how many are learned: from indexes made
+  // at the end of each learning (tick()) and by reindex(). A copy has none until reindexed and
+  // looks through everything meanwhile.
+  void best_with_prefix(std::string_view key_prefix, std::size_t most,
+                        std::vector<const LearnedWord*>& out) const;
+  struct Follower {
+    const std::string* key;
+    const LearnedPair* pair;
+  };
+  void best_followers(std::string_view first_key, std::string_view key_prefix, std::size_t most,
+                      std::vector<Follower>& out) const;
+  // How often anything was learned right after `first_key`.
+  std::uint64_t followers_count(std::string_view first_key) const;
+  void reindex();
+
   // The store's text: the header, one line per word ("word<TAB>count") or pair
   // ("first second<TAB>count"), and a closing line that tells a whole file from a cut one.
   std::string serialize() const;
@@ -93,6 +110,31 @@ class LearnedWords {
   std::uint64_t total_count_ = 0;
   std::uint64_t clock_ = 1;
   std::vector<const LearnedWord*> most_used_;
+
+  // The indexes of best_with_prefix and best_followers, pointing into words_ and pairs_, whose
+  // entries a move keeps and a copy does not.
+  struct Index {
+    Index() = default;
+    Index(Index&&) = default;
+    Index& operator=(Index&&) = default;
+    Index(const Index&) {}
+    Index& operator=(const Index&) {
+      *this = Index();
+      return *this;
+    }
+    bool built = false;
+    std::vector<const Words::value_type*> words;  // in key order
+    RangeBest best_words;
+    struct First {
+      const std::string* key;
+      std::uint32_t from, to;
+      std::uint64_t count;
+    };
+    std::vector<First> firsts;  // in key order
+    std::vector<const Followers::value_type*> followers;
+    RangeBest best_followers;
+  };
+  Index index_;
 };
 
 struct SalvagedWords {
