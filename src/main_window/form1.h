@@ -105,6 +105,9 @@ class Form1 {
   void TypeClipboard(const std::optional<delivery::PlannedSend>& plan, int plan_age_ms);
 
   const keyboard::ComposerState& state() const { return state_; }
+  // What the box holds, and the row of suggestions while it is on: for scanning's likely keys.
+  Text composed() const { return parts_.Text1.text(); }
+  const WordSuggestions* word_suggestions() const { return suggestions_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
   Window& objWindow();

@@ -75,6 +75,9 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
     case OptionKey::Scan:
       window_.set_scan_ms(now[key]);
       return {};
+    case OptionKey::ScanOrder:
+      if (window_.press_modes != nullptr) window_.press_modes->set_scan_order(static_cast<pressing::ScanOrder>(now[key]));
+      return {};
     case OptionKey::AlwaysOnTop:
       if (!SetWindowPos(window_.hwnd(), now[key] != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
