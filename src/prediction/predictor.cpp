@@ -170,8 +170,13 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
   keys.insert(keys.end(), learned_keys.begin(), learned_keys.end());
   std::vector<DictionaryFollower> common_followers;
   std::vector<LearnedWords::Follower> learned_followers;
+  const Dictionary::Followers common =
+      context.empty() ? Dictionary::Followers() : dictionary_->followers(context);
   if (!context.empty()) {
-    dictionary_->best_followers(context, prefix, kShortList, common_followers);
+    if (!common.words.empty()) {
+      const std::span<const DictionaryWord> under = dictionary_->with_prefix(prefix);
+      if (prefix.empty() || !under.empty()) common.best(under, kShortList, common_followers);
+    }
     for (const DictionaryFollower& next : common_followers) keys.push_back(next.word->key);
     learned_.best_followers(context, prefix, kShortList, learned_followers);
     for (const LearnedWords::Follower& next : learned_followers) keys.push_back(*next.key);
@@ -181,7 +186,7 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
 
   const double dictionary_total = dictionary_->total_weight();
   const auto learned_total = static_cast<double>(learned_.total_count());
-  const double common_total = context.empty() ? 0.0 : dictionary_->followers_weight(context);
+  const double common_total = common.total;
   const auto followers_total =
       context.empty() ? 0.0 : static_cast<double>(learned_.followers_count(context));
   const LearnedWords::Followers* followers =
@@ -209,8 +214,7 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
         pair = found->second.count * recently(found->second.last_used);
       }
     }
-    const double common_pair =
-        entry != nullptr && !context.empty() ? dictionary_->pair_weight(context, *entry) : 0.0;
+    const double common_pair = entry != nullptr ? common.weight(*entry) : 0.0;
     const double score =
         weights_.dictionary * share(entry != nullptr ? entry->weight : 0.0, dictionary_total) +
         weights_.learned *

@@ -212,14 +212,24 @@ TEST(BuiltinDictionaryTest, AMalformedTableIsRefused) {
            "0thea~\n#\n. \n",                   // a letter for a weight digit
            "5the~~\n#\n. \n",                   // more shared than the word before has
            "0the~~\n0a~~\n#\n. \n",             // out of order
-           "0a~~\n0the~~\n#\n. 2~~\n",           // a follower past the last word
-           "0a~~\n0the~~\n#\n. 1~~\n0 1~~0~~\n",  // the same follower twice
            "0a~~\n0the~~\n#\n. \n1 0~~\n1 0~~\n",  // a first word past the last
            "0a~~\n0the~~\n#\n. \n0 1~~",          // the last line cut short
            "0a9~~\n#\n. \n",                    // a digit in a word
        }) {
     EXPECT_FALSE(Dictionary::from_table(table).has_value()) << table;
   }
+  // A word's followers are read when asked for: a malformed line offers none of them.
+  for (std::string_view table : {
+           "0a~~\n0the~~\n#\n. 2~~\n",          // a follower past the last word
+           "0a~~\n0the~~\n#\n. \n0 1~~0~~\n",  // the same follower twice
+           "0a~~\n0the~~\n#\n. \n0 1~\n",      // one weight digit
+       }) {
+    const std::optional<Dictionary> dictionary = Dictionary::from_table(table);
+    ASSERT_TRUE(dictionary.has_value()) << table;
+    EXPECT_TRUE(dictionary->followers(".").words.empty()) << table;
+    EXPECT_TRUE(dictionary->followers("a").words.empty()) << table;
+  }
+  EXPECT_EQ(Dictionary::from_table(good)->followers("a").words.size(), 1u);
 }
 
 }  // namespace
