@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "prediction/words.h"
@@ -94,16 +95,17 @@ std::string weight_code(double weight) {
 
 void Dictionary::add(std::string_view word, float weight) {
   const std::size_t key_at = text_.size();
+  text_.insert(text_.end(), word.begin(), word.end());
   bool has_capital = false;
-  for (char c : word) has_capital = has_capital || (c >= 'A' && c <= 'Z');
-  text_.resize(key_at + (has_capital ? 2 : 1) * word.size());
-  char* key = text_.data() + key_at;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    key[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::size_t i = key_at; i < text_.size(); ++i) {
+    char& c = text_[i];
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+      has_capital = true;
+    }
   }
-  const std::size_t form_at = has_capital ? key_at + word.size() : key_at;
-  if (has_capital) std::copy(word.begin(), word.end(), text_.begin() + static_cast<std::ptrdiff_t>(form_at));
+  const std::size_t form_at = has_capital ? text_.size() : key_at;
+  if (has_capital) text_.insert(text_.end(), word.begin(), word.end());
   places_.push_back({static_cast<std::uint32_t>(key_at), static_cast<std::uint32_t>(form_at),
                      static_cast<std::uint8_t>(word.size())});
   words_.push_back({{}, {}, weight});
@@ -119,37 +121,40 @@ std::optional<Dictionary> Dictionary::from_table(std::string_view table) {
   dictionary.text_.reserve(words_end * 3);
   dictionary.places_.reserve(lines);
   dictionary.words_.reserve(lines);
-  std::string previous;
+  // The word of the line before, which the next shares its first characters with.
+  char previous[256];
+  std::size_t previous_size = 0;
   std::size_t at = 0;
-  auto next_line = [&](std::string_view& line) {
-    if (at >= table.size()) return false;
-    const std::size_t end = table.find('\n', at);
-    if (end == std::string_view::npos) return false;  // every line ends in a line feed
-    line = table.substr(at, end - at);
-    at = end + 1;
-    return true;
-  };
-  std::string_view line;
   bool pairs_part = false;
-  while (next_line(line)) {
-    if (line == "#") {
+  const char* const text = table.data();
+  while (at < table.size()) {
+    const char* line = text + at;
+    const auto* end = static_cast<const char*>(std::memchr(line, '\n', table.size() - at));
+    if (end == nullptr) return std::nullopt;  // every line ends in a line feed
+    at = static_cast<std::size_t>(end - text) + 1;
+    const auto size = static_cast<std::size_t>(end - line);
+    if (size == 1 && line[0] == '#') {
       pairs_part = true;
       break;
     }
     std::size_t digits = 0;
     std::size_t shared = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9' && digits < 3) {
+    while (digits < size && digits < 3 && line[digits] >= '0' && line[digits] <= '9') {
       shared = shared * 10 + static_cast<std::size_t>(line[digits] - '0');
       ++digits;
     }
-    if (digits == 0 || line.size() < digits + 2 || shared > previous.size()) return std::nullopt;
-    std::size_t weight_at = line.size() - 2;
-    const float weight = read_weight(line, weight_at, weight_of);
+    if (digits == 0 || size < digits + 2 || shared > previous_size ||
+        shared + size - digits - 2 > sizeof previous) {
+      return std::nullopt;
+    }
+    std::size_t weight_at = size - 2;
+    const float weight = read_weight({line, size}, weight_at, weight_of);
     if (weight < 0) return std::nullopt;
-    previous.resize(shared);
-    previous.append(line.substr(digits, line.size() - 2 - digits));
-    if (!is_word_text(previous) || previous.size() > 255) return std::nullopt;
-    dictionary.add(previous, weight);
+    std::memcpy(previous + shared, line + digits, size - digits - 2);
+    previous_size = shared + size - digits - 2;
+    const std::string_view word(previous, previous_size);
+    if (!is_word_text(word)) return std::nullopt;
+    dictionary.add(word, weight);
   }
   if (!pairs_part) return std::nullopt;
   dictionary.finish();

@@ -114,7 +114,11 @@ class Predictor {
 
   // The learned words, for the store to keep and to fill.
   const LearnedWords& learned() const { return learned_; }
-  void replace_learned(LearnedWords learned) { learned_ = std::move(learned); }
+  std::size_t recent_triples() const { return triples_.size(); }
+  void replace_learned(LearnedWords learned) {
+    learned_ = std::move(learned);
+    learned_.reindex();  // a copy comes without its index
+  }
   void forget() {
     learned_.clear();
     triples_.clear();
