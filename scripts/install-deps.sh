@@ -3,18 +3,26 @@
 # them; otherwise it prints the one command that would.
 #   scripts/install-deps.sh        everything: the build, every test, the fuzzers and `make bench`
 #   scripts/install-deps.sh run    what `make run` and `make demo` need: the 32-bit program and Wine
+#   scripts/install-deps.sh --list [run]   prints every package of that profile, one a line,
+#                                          installed or not (the README points here for the list)
 # A new dependency is one need_cmd or need_file line (a command or file it provides, and the
 # package), in the group that uses it.
 set -euo pipefail
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
 profile=${1:-all}
 case $profile in
   all | run) ;;
-  *) echo "usage: $0 [run]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] [run]" >&2; exit 2 ;;
 esac
 
+# The packages to install: those whose command or file is not there (with --list, all of them).
 missing=()
-need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
-need_file() { [ -e "$1" ] || missing+=("$2"); }
+need_cmd() { if [ $list -eq 1 ] || ! command -v "$1" >/dev/null 2>&1; then missing+=("$2"); fi; }
+need_file() { if [ $list -eq 1 ] || [ ! -e "$1" ]; then missing+=("$2"); fi; }
 
 # The 32-bit program, cross-compiled. Its build tree also holds the Windows tests, whose
 # GoogleTest it configures from Debian's sources.
@@ -63,7 +71,7 @@ if [ "$profile" = all ]; then
     for name in "libclang_rt.fuzzer-$(uname -m).a" libclang_rt.fuzzer.a; do
       found=$(clang -print-file-name="$name")
       # Without the file, clang prints the bare name back.
-      if [ "$found" != "$name" ] && [ -e "$found" ]; then return; fi
+      if [ $list -eq 0 ] && [ "$found" != "$name" ] && [ -e "$found" ]; then return; fi
     done
     missing+=("libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev")
   }
@@ -110,6 +118,10 @@ fi
 
 # One package may stand for several missing pieces.
 mapfile -t packages < <(printf '%s\n' "${missing[@]}" | sort -u)
+if [ $list -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 needs_i386=0
 for p in "${packages[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
 

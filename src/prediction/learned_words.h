@@ -27,6 +27,8 @@ struct LearnedPair {
   std::uint64_t last_used = 0;
 };
 
+struct SalvagedWords;
+
 class LearnedWords {
  public:
   static constexpr std::size_t kDefaultCap = 100'000;
@@ -85,8 +87,17 @@ class LearnedWords {
   // ("first second<TAB>count"), and a closing line that tells a whole file from a cut one.
   std::string serialize() const;
   // The words back from a store's text; nothing, and why in `why`, when it is not one whole.
+  // A UTF-8 byte-order mark before the header is read as nothing.
   static std::optional<LearnedWords> parse(std::string_view text, std::string& why,
                                            std::size_t cap = kDefaultCap);
+
+  // What can be saved from a store's text that is not whole: every line that reads well.
+  using Salvaged = SalvagedWords;
+  static Salvaged salvage(std::string_view text, std::size_t cap = kDefaultCap);
+
+  // Adds every word and pair of `more`, with its count, as if learned once more now; a form of
+  // `more` becomes the form of its word.
+  void merge(const LearnedWords& more);
 
  private:
   void drop_least_used();
@@ -124,6 +135,15 @@ class LearnedWords {
     RangeBest best_followers;
   };
   Index index_;
+};
+
+struct SalvagedWords {
+  // Nothing when the text is not a store at all (it does not begin with the header).
+  std::optional<LearnedWords> words;
+  // The first thing found wrong; empty when the text is whole.
+  std::string why;
+  // Lines that did not read (a line cut off at the end among them) and were left out.
+  std::size_t dropped = 0;
 };
 
 }  // namespace keyrelay::prediction
