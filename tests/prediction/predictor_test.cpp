@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "prediction/builtin_dictionary.h"
 #include "prediction/predictor.h"
+#include "prediction/range_best.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -174,6 +177,77 @@ TEST(PredictorTest, ForgettingLeavesTheDictionaryAlone) {
   EXPECT_TRUE(predictor.learned().empty());
   EXPECT_EQ(suggest(predictor, "a zor"), Words{});
   EXPECT_EQ(suggest(predictor, "a th").front(), "the");
+}
+
+TEST(PredictorTest, WhatFollowedTheSameTwoWordsThisSessionComesFirstUntilForgotten) {
+  Predictor predictor(fixture());
+  // "a" is followed by "cat" and "car" in the dictionary's pairs; after "like a" the user wrote
+  // "dog", while after "see a" they wrote "cat".
+  predictor.learn(u"we like a dog and we see a cat");
+  EXPECT_EQ(suggest(predictor, "so we like a ").front(), "dog");
+  EXPECT_EQ(suggest(predictor, "so we see a ").front(), "cat");
+  EXPECT_EQ(suggest(predictor, "we like a d").front(), "dog");
+  predictor.forget();
+  EXPECT_EQ(suggest(predictor, "so we like a ").front(), "cat");
+}
+
+TEST(RangeBestTest, TheBestOfAnyStretchAreThoseASortWouldGive) {
+  std::mt19937 random(7);
+  std::vector<float> weights(300);
+  // Few distinct weights, so that ties are common: the earlier place first among equals.
+  for (float& w : weights) w = static_cast<float>(random() % 20);
+  prediction::RangeBest best;
+  best.build(weights);
+  for (int round = 0; round < 200; ++round) {
+    std::size_t first = random() % weights.size();
+    std::size_t last = random() % (weights.size() + 1);
+    if (first > last) std::swap(first, last);
+    const std::size_t most = random() % 12;
+    std::vector<std::uint32_t> expected(last - first);
+    for (std::size_t i = first; i < last; ++i) expected[i - first] = static_cast<std::uint32_t>(i);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return weights[a] > weights[b]; });
+    expected.resize(std::min(most, expected.size()));
+    std::vector<std::uint32_t> got;
+    best.best(first, last, most, got);
+    EXPECT_EQ(got, expected) << "[" << first << ", " << last << ") best " << most;
+  }
+}
+
+TEST(LearnedIndexTest, TheBestUnderAPrefixAreTheMostUsedWithOrWithoutTheIndex) {
+  prediction::LearnedWords learned;
+  const std::pair<std::string_view, std::uint32_t> words[] = {
+      {"garden", 3}, {"gate", 7}, {"gather", 1}, {"go", 5}, {"goat", 2}, {"table", 9}};
+  for (const auto& [word, times] : words) {
+    learned.add_word(word, times);
+    learned.add_pair("the", word, times);
+  }
+  learned.add_pair("a", "goat", 4);
+  learned.tick();
+  const prediction::LearnedWords copy = learned;  // no index: looks through everything
+  for (const prediction::LearnedWords* each :
+       {static_cast<const prediction::LearnedWords*>(&learned), &copy}) {
+    std::vector<const prediction::LearnedWord*> best;
+    each->best_with_prefix("ga", 2, best);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0]->word, "gate");
+    EXPECT_EQ(best[1]->word, "garden");
+    std::vector<prediction::LearnedWords::Follower> followers;
+    each->best_followers("the", "go", 5, followers);
+    ASSERT_EQ(followers.size(), 2u);
+    EXPECT_EQ(*followers[0].key, "go");
+    EXPECT_EQ(*followers[1].key, "goat");
+    followers.clear();
+    each->best_followers("a", "", 5, followers);
+    ASSERT_EQ(followers.size(), 1u);
+    EXPECT_EQ(followers[0].pair->count, 4u);
+    EXPECT_EQ(each->followers_count("the"), 27u);
+    EXPECT_EQ(each->followers_count("nothing"), 0u);
+  }
+  learned.clear();
+  std::vector<const prediction::LearnedWord*> none;
+  learned.best_with_prefix("", 5, none);
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
