@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -212,7 +211,6 @@ TEST_F(ScanTest, AListEntryIsFramedOnAllFourSidesInsideTheListAndClearOfItsNeigh
       ASSERT_FALSE(framed_at(x, item.bottom)) << percent << " %, below the entry at x " << x;
     }
     EXPECT_FALSE(framed_at(client.left - 1, middle_y)) << percent << " %: left of the list";
-    if (const char* pause = std::getenv("KEYRELAY_SCAN_SHOT_PAUSE_MS")) main_.pump(static_cast<DWORD>(std::atoi(pause)));
     main_.window().set_scan_ms(0);
     main_.pump(ScanPress::kTremorMs + 50);
   }
