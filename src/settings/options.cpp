@@ -26,6 +26,7 @@ constexpr std::array kOptions{
         .excluding(OptionKey::Hover),
     choice(OptionKey::ScanOrder, "ScanOrder", {{0, "Scan order: rows"}, {1, "likeliest letters first"}}),
     toggle(OptionKey::AlwaysOnTop, "AlwaysOnTop", "Always on top"),
+    toggle(OptionKey::ListOnlyToTypeInto, "ListOnlyToTypeInto", "List only windows to type into"),
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
     toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),
     action(OptionKey::ForgetLearnedWords, "Forget learned words"),

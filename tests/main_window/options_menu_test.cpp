@@ -13,6 +13,7 @@
 
 #include "main_window/options_menu.h"
 #include "support/fake_settings_store.h"
+#include "support/option_entries.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -85,7 +86,8 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
       "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
       "Scan order: rows", "likeliest letters first", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Always on top", "List only windows to type into",
+      "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
       "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
       "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
@@ -339,9 +341,7 @@ TEST_F(ExcludingOptionsTest, WhenTheChosenOneFailsTheOtherStaysOn) {
   EXPECT_TRUE(store.writes.empty());
 }
 
-// README's list of the options, one "- **...**" entry per option in menu order: a radio group's
-// labels joined by " / " (without the first label's "Name: " on the others), a toggle's or an
-// action's label.
+// README's list of the options, one "- **...**" entry per option in menu order (readme_entry).
 std::vector<std::string> readme_options() {
   std::ifstream file(KEYRELAY_README);
   std::string line;
@@ -358,18 +358,7 @@ std::vector<std::string> readme_options() {
 
 TEST(ReadmeTest, TheOptionsListNamesEveryOptionWithItsItemsInMenuOrder) {
   std::vector<std::string> expected;
-  for (const OptionRow& row : settings::options()) {
-    const auto items = row.items();
-    std::string entry(items[0].label);
-    const std::size_t colon = entry.find(": ");
-    const std::string prefix = colon == std::string::npos ? "" : entry.substr(0, colon + 2);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-      std::string_view label = items[i].label;
-      if (!prefix.empty() && label.starts_with(prefix)) label.remove_prefix(prefix.size());
-      entry += " / " + std::string(label);
-    }
-    expected.push_back(entry);
-  }
+  for (const OptionRow& row : settings::options()) expected.push_back(readme_entry(row));
   EXPECT_EQ(readme_options(), expected) << "README.md's Options section at " << KEYRELAY_README;
 }
 

@@ -89,6 +89,9 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
       return {};
     case OptionKey::NotationWindow:
       return show_notation(now);
+    case OptionKey::ListOnlyToTypeInto:
+      window_.form().set_list_only_to_type_into(now[key] != 0);
+      return {};
     case OptionKey::WaitBeforeTyping:
       window_.form().set_wait_before_typing(now[key]);
       return {};
