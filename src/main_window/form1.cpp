@@ -5,9 +5,6 @@
 
 namespace keyrelay::main_window {
 
-Form1::Form1(const Form1Parts& parts) : parts_(parts) {}
-Form1::~Form1() = default;
-
 Window& Form1::objWindow() {
   if (!objWindow_) objWindow_ = std::make_unique<Window>(parts_.windows);
   return *objWindow_;

@@ -1,9 +1,9 @@
 # Checks that the sources keep to the layering the libraries declare:
-#   core <- keyboard, window_access <- delivery <- main_window <- app
+#   core <- keyboard, window_access <- delivery <- send_flow <- main_window <- app
 #   core <- settings <- main_window
 #   core <- pressing <- main_window
 #   core <- prediction <- main_window
-#   delivery <- command_line <- app
+#   send_flow <- command_line <- app
 # - no file outside a win32/ folder (or the entry point in app/) includes a Windows header;
 # - a win32/ folder includes no other subsystem's win32/ folder, only the shared floor
 #   platform/win32;
@@ -23,8 +23,9 @@ set(below_delivery core window_access)
 set(below_settings core)
 set(below_pressing core)
 set(below_prediction core)
-set(below_main_window core keyboard window_access delivery settings pressing prediction)
-set(below_command_line core window_access delivery)
+set(below_send_flow core window_access delivery)
+set(below_main_window core keyboard window_access delivery send_flow settings pressing prediction)
+set(below_command_line core window_access delivery send_flow)
 
 # By family where the SDK names them so (win*.h, and the *api.h / *apiset.h split of the
 # Win32 API such as handleapi.h), and by name for the rest.

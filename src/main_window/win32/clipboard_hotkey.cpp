@@ -1,7 +1,6 @@
 #include "main_window/win32/clipboard_hotkey.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/message.h"
 #include "main_window/win32/controls_win32.h"
@@ -62,11 +61,12 @@ Text ClipboardHotkey::set(bool on) {
 // while the keys are still held, so that once they are up only the typing is left.
 void ClipboardHotkey::pressed() {
   const DWORD start = GetTickCount();
-  const std::optional<delivery::PlannedSend> plan = window_.form().PlanClipboard();
+  window_.form().ArmClipboard();
   const bool up = platform::win32::wait_until_keys_up(
       {VK_CONTROL, VK_SHIFT, VK_MENU, static_cast<int>(kKey)},
       static_cast<int>(kReleaseLimitMs - std::min<DWORD>(GetTickCount() - start, kReleaseLimitMs)));
   if (!up) {
+    window_.form().ForgetPressedSend();
     MessageBoxNotifier(window_.hwnd())
         .show_problem(Text(Message() << "Ctrl+Shift+Alt+V stayed held down for "
                                 << static_cast<int>(kReleaseLimitMs / 1000)
@@ -74,7 +74,7 @@ void ClipboardHotkey::pressed() {
                                    "of the keys: the clipboard is typed once all four are up."));
     return;
   }
-  window_.form().TypeClipboard(plan, static_cast<int>(GetTickCount() - start));
+  window_.form().TypeClipboard();
 }
 
 }  // namespace keyrelay::main_window::win32

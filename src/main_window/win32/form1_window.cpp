@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "delivery/send.h"
 #include "keyboard/key_rows.h"
 #include "main_window/placement.h"
 #include "main_window/win32/keycap_draw.h"
 #include "main_window/win32/suggestion_row_win32.h"
+#include "platform/win32/input_read.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_binding.h"
 
@@ -253,6 +253,13 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
   self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
+  // A send made with the switch ends with keyrelay in front again, as it was, once the window
+  // typed into has read its keys: the next press of the switch must reach keyrelay.
+  self.form_->give_front_back = [&self](WindowHandle typed_into) {
+    HWND target = reinterpret_cast<HWND>(static_cast<INT_PTR>(typed_into));
+    if (typed_into != 0 && IsWindow(target)) platform::win32::wait_until_input_read(target);
+    if (self.hwnd_ != nullptr) SetForegroundWindow(self.hwnd_);
+  };
   self.form_->Form_Load();
   return window;
 }
@@ -391,11 +398,6 @@ void Form1Window::resize_frame() {
 }
 
 void Form1Window::press(const layout::ControlSpec& entry) {
-  // A plan older than this may have been overtaken by its target (a send from a standing start
-  // waits no longer for its target to come to the front); the click then plans afresh.
-  if (GetTickCount() - send_pressed_at_ > static_cast<DWORD>(delivery::kForegroundWaitMs)) {
-    form_->ForgetPressedSend();
-  }
   form_->click(entry);
   // CAPS and SHIFT show their state: repaint them when it changed.
   const keyboard::ComposerState& state = form_->state();
@@ -445,7 +447,6 @@ bool Form1Window::pre_translate(MSG& message) {
       message.hwnd == control("cmdSendKeys")) {
     // The checks run while the button is held, so its release types at once.
     form_->cmdSendKeys_Press();
-    send_pressed_at_ = GetTickCount();
   }
   if (message.message == WM_LBUTTONUP && message.hwnd == control("cmdSendKeys")) {
     form_->cmdSendKeys_Release();
