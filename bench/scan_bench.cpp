@@ -11,7 +11,7 @@
 
 #include "bench.h"
 #include "keyboard/key_rows.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/press_targets.h"
 #include "prediction/builtin_dictionary.h"
 #include "prediction/predictor.h"

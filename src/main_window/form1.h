@@ -17,9 +17,9 @@
 #include "delivery/send_options.h"
 #include "delivery/send_request.h"
 #include "keyboard/composer.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/toolkit.h"
-#include "main_window/word_suggestions.h"
+#include "suggestion_row/word_suggestions.h"
 #include "send_flow/send_flow.h"
 #include "window_access/window_identity.h"
 

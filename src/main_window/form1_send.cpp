@@ -2,9 +2,9 @@
 
 #include "core/message.h"
 #include "delivery/key_sink.h"
-#include "main_window/copy_notice.h"
+#include "copy_notice/copy_notice.h"
 #include "main_window/form1.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "window_access/window.h"
 
 namespace keyrelay::main_window {

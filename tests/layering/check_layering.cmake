@@ -24,7 +24,16 @@ set(below_settings core)
 set(below_pressing core)
 set(below_prediction core)
 set(below_send_flow core window_access delivery)
-set(below_main_window core keyboard window_access delivery send_flow settings pressing prediction)
+set(below_layout core keyboard)
+set(below_message_placement core)
+set(below_copy_notice core)
+set(below_notation_window core delivery settings message_placement)
+set(below_clipboard_hotkey core)
+set(below_window_menu core delivery settings)
+set(below_suggestion_row core keyboard prediction)
+set(below_main_window core keyboard window_access delivery send_flow settings pressing prediction
+    layout message_placement copy_notice notation_window window_menu suggestion_row
+    clipboard_hotkey)
 set(below_command_line core window_access delivery send_flow)
 
 # By family where the SDK names them so (win*.h, and the *api.h / *apiset.h split of the

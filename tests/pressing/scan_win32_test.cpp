@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "prediction/win32/word_file_win32.h"
 #include "pressing/win32/scan_frame.h"
 #include "support/win32/desktop.h"

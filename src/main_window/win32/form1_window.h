@@ -13,7 +13,7 @@
 
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/controls_win32.h"
 #include "main_window/win32/copy_notice_window.h"
