@@ -26,7 +26,7 @@ export SOURCE_DATE_EPOCH=$epoch
 prefix_maps="-ffile-prefix-map=$source_dir=. -ffile-prefix-map=$build=build"
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYRELAY_BUILD_TESTS=OFF -DCMAKE_TARGET_MESSAGES=OFF \
-  "-DCMAKE_CXX_FLAGS=$prefix_maps" "-DCMAKE_C_FLAGS=$prefix_maps" \
+  "-DCMAKE_CXX_FLAGS=$prefix_maps" \
   "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp" >/dev/null
 cmake --build "$build" -j "$jobs" --target keyrelay
 

@@ -4,6 +4,7 @@
 
 #include "main_window/win32/controls_win32.h"
 #include "platform/win32/error.h"
+#include "pressing/modes.h"
 #include "window_menu/win32/system_menu.h"
 
 namespace keyrelay::app {
@@ -41,6 +42,14 @@ constexpr std::array kEffects{
                          m.window().set_scan_ms(now[OptionKey::Scan]);
                          return no_problem();
                        }},
+    WindowMenu::Effect{OptionKey::ScanOrder,
+                       [](WindowMenu& m, const Settings& now) {
+                         if (m.window().press_modes != nullptr) {
+                           m.window().press_modes->set_scan_order(
+                               static_cast<pressing::ScanOrder>(now[OptionKey::ScanOrder]));
+                         }
+                         return no_problem();
+                       }},
     WindowMenu::Effect{OptionKey::AlwaysOnTop,
                        [](WindowMenu& m, const Settings& now) -> Text {
                          if (!SetWindowPos(m.window().hwnd(),
@@ -58,6 +67,12 @@ constexpr std::array kEffects{
                        }},
     WindowMenu::Effect{OptionKey::NotationWindow,
                        [](WindowMenu& m, const Settings& now) { return m.open_notation(now); }},
+    WindowMenu::Effect{OptionKey::ListOnlyToTypeInto,
+                       [](WindowMenu& m, const Settings& now) {
+                         m.window().form().set_list_only_to_type_into(
+                             now[OptionKey::ListOnlyToTypeInto] != 0);
+                         return no_problem();
+                       }},
     WindowMenu::Effect{OptionKey::WaitBeforeTyping,
                        [](WindowMenu& m, const Settings& now) {
                          m.window().form().set_wait_before_typing(now[OptionKey::WaitBeforeTyping]);

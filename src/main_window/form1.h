@@ -98,6 +98,8 @@ class Form1 {
   // After a send made with the switch: the window typed into (0 for none) reads its keys, then
   // keyrelay takes the front back. Set by the Win32 window.
   std::function<void(WindowHandle typed_into)> give_front_back;
+  // On: the list holds only windows to type into, and is filled again when this changes.
+  void set_list_only_to_type_into(bool on);
 
   // The clipboard hotkey: types the clipboard's text as it stands into the window in front,
   // with the send options and every check of a send.
@@ -114,6 +116,9 @@ class Form1 {
   void set_clock(send_flow::Clock& clock);
 
   const keyboard::ComposerState& state() const { return state_; }
+  // What the box holds, and the row of suggestions while it is on: for scanning's likely keys.
+  Text composed() const { return parts_.Text1.text(); }
+  const WordSuggestions* word_suggestions() const { return suggestions_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
   Window& objWindow();
@@ -132,6 +137,7 @@ class Form1 {
   class SendView;
   std::unique_ptr<SendView> send_view_;
   std::unique_ptr<send_flow::SendFlow> flow_;
+  bool list_only_to_type_into_ = false;
 
   // What a send of Send and of the clipboard asks for.
   send_flow::Request send_request() const;

@@ -27,6 +27,20 @@ cases_then_crash 1 1 0
 cases_pass_then_exit_fails 1 1 0
 END
 )
+skipped=$("$source_dir/scripts/ctest-count" --skipped "$work/Testing/Temporary/LastTest.log" \
+  "$work/console.log" | sort)
+expected_skipped=$(sort <<'END'
+skips: skipped by CTest (its program asked to be)
+cases_mixed: B.c: why B.c
+END
+)
+if [ "$skipped" != "$expected_skipped" ]; then
+  echo "skipped, as named:"
+  echo "$skipped"
+  echo "expected:"
+  echo "$expected_skipped"
+  exit 1
+fi
 if [ "$actual" != "$expected" ]; then
   echo "counted:"
   echo "$actual"

@@ -11,8 +11,9 @@ for step in "$@"; do
     # Each followed by the list GoogleTest prints at the end, which names the case again.
     failed:*) printf "[  FAILED  ] %s (1 ms)$eol[  FAILED  ] 1 test, listed below:$eol[  FAILED  ] %s$eol" \
       "${step#failed:}" "${step#failed:}" ;;
-    skipped:*) printf "[  SKIPPED ] %s (0 ms)$eol[  SKIPPED ] 1 test, listed below:$eol[  SKIPPED ] %s$eol" \
-      "${step#skipped:}" "${step#skipped:}" ;;
+    # GoogleTest's own words, then the message the test gave (here "why" and the case's name).
+    skipped:*) printf "fake.cpp:1: Skipped${eol}why %s$eol$eol[  SKIPPED ] %s (0 ms)$eol[  SKIPPED ] 1 test, listed below:$eol[  SKIPPED ] %s$eol" \
+      "${step#skipped:}" "${step#skipped:}" "${step#skipped:}" ;;
     exit:*) exit "${step#exit:}" ;;
     segv) kill -SEGV $$ ;;
   esac

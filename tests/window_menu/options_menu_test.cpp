@@ -13,6 +13,7 @@
 
 #include "window_menu/options_menu.h"
 #include "support/fake_settings_store.h"
+#include "support/option_entries.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -84,12 +85,14 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
       "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Scan order: rows", "likeliest letters first", "-",
+      "Always on top", "List only windows to type into",
+      "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
       "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
       "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
   // The groups up to "Always on top" are radio groups.
-  std::vector<std::string> groups(expected.begin(), expected.begin() + 31);
+  std::vector<std::string> groups(expected.begin(), expected.begin() + 34);
   std::erase(groups, "-");
   EXPECT_EQ(radio, groups);
 }
@@ -128,7 +131,7 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
   const Case cases[] = {
       {Settings{},
        {"Typing: Automatic", "Key delay: none", "Wait before typing: none", "Size 100 %",
-        "Hover to press: off", "Scan with one switch: off"}},
+        "Hover to press: off", "Scan with one switch: off", "Scan order: rows"}},
       {Settings{}
            .with(OptionKey::TypingMode, 2)
            .with(OptionKey::KeyDelay, 100)
@@ -139,12 +142,12 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
            .with(OptionKey::LiteralReserved, 1)
            .with(OptionKey::ClipboardHotkey, 1),
        {"Typing: Keys only", "Key delay: 100 ms", "5 s", "200 %", "2 s",
-        "Scan with one switch: off", "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
+        "Scan with one switch: off", "Scan order: rows", "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
         "Type the clipboard with Ctrl+Shift+Alt+V"}},
       {Settings{}.with(OptionKey::TypingMode, 1).with(OptionKey::KeyDelay, 30).with(OptionKey::Size, 125)
            .with(OptionKey::Scan, 3000).with(OptionKey::LiteralReserved, 1),
        {"Typing: Characters only", "Key delay: 30 ms", "Wait before typing: none", "125 %",
-        "Hover to press: off", "3 s", "Type + ^ % ~ ( ) { } [ ] as themselves"}},
+        "Hover to press: off", "3 s", "Scan order: rows", "Type + ^ % ~ ( ) { } [ ] as themselves"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> checked;
@@ -338,9 +341,7 @@ TEST_F(ExcludingOptionsTest, WhenTheChosenOneFailsTheOtherStaysOn) {
   EXPECT_TRUE(store.writes.empty());
 }
 
-// README's list of the options, one "- **...**" entry per option in menu order: a radio group's
-// labels joined by " / " (without the first label's "Name: " on the others), a toggle's or an
-// action's label.
+// README's list of the options, one "- **...**" entry per option in menu order (readme_entry).
 std::vector<std::string> readme_options() {
   std::ifstream file(KEYRELAY_README);
   std::string line;
@@ -357,18 +358,7 @@ std::vector<std::string> readme_options() {
 
 TEST(ReadmeTest, TheOptionsListNamesEveryOptionWithItsItemsInMenuOrder) {
   std::vector<std::string> expected;
-  for (const OptionRow& row : settings::options()) {
-    const auto items = row.items();
-    std::string entry(items[0].label);
-    const std::size_t colon = entry.find(": ");
-    const std::string prefix = colon == std::string::npos ? "" : entry.substr(0, colon + 2);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-      std::string_view label = items[i].label;
-      if (!prefix.empty() && label.starts_with(prefix)) label.remove_prefix(prefix.size());
-      entry += " / " + std::string(label);
-    }
-    expected.push_back(entry);
-  }
+  for (const OptionRow& row : settings::options()) expected.push_back(readme_entry(row));
   EXPECT_EQ(readme_options(), expected) << "README.md's Options section at " << KEYRELAY_README;
 }
 
