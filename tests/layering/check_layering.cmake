@@ -3,6 +3,7 @@
 #   core <- settings <- main_window
 #   core <- pressing <- main_window
 #   core <- prediction <- main_window
+#   core <- saved_texts <- main_window, command_line
 #   delivery <- command_line <- app
 # - no file outside a win32/ folder (or the entry point in app/) includes a Windows header;
 # - a win32/ folder includes no other subsystem's win32/ folder, only the shared floor
@@ -23,8 +24,10 @@ set(below_delivery core window_access)
 set(below_settings core)
 set(below_pressing core)
 set(below_prediction core)
-set(below_main_window core keyboard window_access delivery settings pressing prediction)
-set(below_command_line core window_access delivery)
+set(below_saved_texts core)
+set(below_main_window core keyboard window_access delivery settings pressing prediction
+  saved_texts)
+set(below_command_line core window_access delivery saved_texts)
 
 # By family where the SDK names them so (win*.h, and the *api.h / *apiset.h split of the
 # Win32 API such as handleapi.h), and by name for the rest.

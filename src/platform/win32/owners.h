@@ -52,6 +52,10 @@ struct FontTraits {
 struct GlobalMemoryTraits {
   static void free(HGLOBAL memory) { GlobalFree(memory); }
 };
+// Memory the system handed over for LocalFree (the data protection calls' output).
+struct LocalMemoryTraits {
+  static void free(void* memory) { LocalFree(memory); }
+};
 // Kernel objects that fail as a null handle (processes, tokens), not INVALID_HANDLE_VALUE.
 struct KernelHandleTraits {
   static void free(HANDLE handle) { CloseHandle(handle); }
@@ -63,6 +67,7 @@ struct RegistryKeyTraits {
 using OwnedWindow = Owned<HWND, WindowTraits>;
 using OwnedFont = Owned<HFONT, FontTraits>;
 using OwnedGlobalMemory = Owned<HGLOBAL, GlobalMemoryTraits>;
+using OwnedLocalMemory = Owned<void*, LocalMemoryTraits>;
 using OwnedKernelHandle = Owned<HANDLE, KernelHandleTraits>;
 using OwnedRegistryKey = Owned<HKEY, RegistryKeyTraits>;
 
