@@ -229,6 +229,7 @@ Text SavedTexts::set_secret(std::size_t index, bool secret, Protector& protector
 }
 
 void SavedTexts::remove(std::size_t index) {
+  if (index >= entries_.size()) return;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   ++revision_;
 }
