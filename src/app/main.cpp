@@ -10,7 +10,9 @@
 #include "delivery/win32/key_sink_win32.h"
 #include "main_window/win32/form1_window.h"
 #include "main_window/win32/window_menu.h"
+#include "main_window/likely_keys.h"
 #include "main_window/press_targets.h"
+#include "prediction/builtin_dictionary.h"
 #include "platform/win32/error.h"
 #include "prediction/win32/word_file_win32.h"
 #include "pressing/win32/pressing_win32.h"
@@ -48,6 +50,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
   kr::pressing::win32::PressingWin32 pressing(window->hwnd(), kr::main_window::press_targets());
   window->press_modes = &pressing;
+  kr::main_window::LikelyButtons likely(window->form(), [] {
+    return kr::prediction::Dictionary::from_table(kr::prediction::builtin_dictionary_table());
+  });
+  pressing.scan().set_likely([&likely] { return likely.now(); });
   window->word_store = &words;
   // Before the window shows, so it opens at its stored size and place in the Z order.
   kr::main_window::win32::WindowMenu menu(*window, settings);

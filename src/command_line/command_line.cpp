@@ -5,6 +5,7 @@
 
 #include "core/message.h"
 #include "delivery/handle_text.h"
+#include "window_access/window_name.h"
 
 namespace keyrelay::command_line {
 namespace {
@@ -13,6 +14,8 @@ using delivery::TypingMode;
 
 // The longest wait and key delay, as for a pause in the notation.
 constexpr int kMaxMs = 60000;
+// A value quoted back in a message is cut to this.
+constexpr std::size_t kQuotedValueLength = 40;
 
 // What a switch does with its value (empty for one without); a problem for the user, or empty.
 using Apply = Text (*)(Command& command, TextView value);
@@ -51,7 +54,7 @@ Text ms_problem(std::string_view name, TextView value) {
                    << value << "\".";
 }
 
-constexpr std::array<Switch, 11> kSwitches{{
+constexpr std::array<Switch, 12> kSwitches{{
     {"type", "TEXT", "types TEXT, read as keystroke notation as the Send button reads it",
      [](Command& command, TextView value) -> Text {
        command.request.text = Text(value);
@@ -77,8 +80,20 @@ constexpr std::array<Switch, 11> kSwitches{{
      }},
     {"handle", "N", "types into the window with the handle N (decimal, or &H and hexadecimal)",
      [](Command& command, TextView value) -> Text {
+       using Fault = delivery::HandleReading::Fault;
        const delivery::HandleReading reading = delivery::read_handle(value);
-       if (!reading.handle) return Message() << "/handle: " << reading.problem;
+       // Read as the handle box is read, said in the command line's words: there is no list
+       // to pick from here.
+       if (reading.fault == Fault::OutOfRange) {
+         return Message() << "/handle takes a window handle from -2147483648 to 2147483647, not \""
+                          << window_access::escaped(value, kQuotedValueLength) << "\".";
+       }
+       if (!reading.handle || value.find_first_not_of(u" \t\r\n") == TextView::npos) {
+         return Message() << "/handle takes a window handle, a number such as 132456 or &H20538, "
+                             "not \""
+                          << window_access::escaped(value, kQuotedValueLength)
+                          << "\". keyrelay /list shows the windows' handles.";
+       }
        command.request.handle_text = Text(value);
        return {};
      }},
@@ -114,9 +129,17 @@ constexpr std::array<Switch, 11> kSwitches{{
        }
        return {};
      }},
-    {"list", "", "lists the titled windows: handle, title and program, one a line",
+    {"list", "",
+     "lists the windows to type into, one a line: handle, title and program, parted by tabs "
+     "(a tab, line break or other control character in a title or program shows as \\t, \\n, "
+     "\\r or <U+XXXX>)",
      [](Command& command, TextView) -> Text {
        command.action = Command::Action::List;
+       return {};
+     }},
+    {"all", "", "with /list: every titled window, also hidden ones, keyrelay's own and the input method's",
+     [](Command& command, TextView) -> Text {
+       command.list_all = true;
        return {};
      }},
     {"help", "", "shows this text",
@@ -141,6 +164,39 @@ const Switch* find_switch(TextView argument) {
 }
 
 Parsed bad(Text problem) { return {std::nullopt, std::move(problem)}; }
+
+// The usage fits a console of 80 columns: no line is longer than this.
+constexpr std::size_t kHelpWidth = 79;
+// Where the switches' descriptions start.
+constexpr std::size_t kHelpColumn = 20;
+
+// `lead`, then `words` broken into lines of at most kHelpWidth characters, the lines after the
+// first (and the first too, after a lead that ends in a line break) starting at `column`.
+Text wrapped(Text lead, TextView words, std::size_t column = kHelpColumn) {
+  Text out = std::move(lead);
+  std::size_t line_start = out.rfind(u'\n');
+  line_start = line_start == Text::npos ? 0 : line_start + 1;
+  const auto pad = [&] {
+    while (out.size() - line_start < column) out += u' ';
+  };
+  pad();
+  bool line_empty = true;
+  while (!words.empty()) {
+    const std::size_t end = words.find(u' ');
+    const TextView word = words.substr(0, end);
+    words = end == TextView::npos ? TextView() : words.substr(end + 1);
+    if (!line_empty && out.size() - line_start + 1 + word.size() > kHelpWidth) {
+      out += u"\r\n";
+      line_start = out.size();
+      pad();
+      line_empty = true;
+    }
+    if (!line_empty) out += u' ';
+    out += word;
+    line_empty = false;
+  }
+  return out + u"\r\n";
+}
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -226,9 +282,12 @@ Parsed parse(std::span<const Text> arguments) {
     return false;
   };
   if (command.action == Command::Action::List) {
-    if (arguments.size() > 1) return bad(u"/list takes no other switch.");
+    if (arguments.size() > (command.list_all ? 2u : 1u)) {
+      return bad(u"/list takes no other switch but /all.");
+    }
     return {command, {}};
   }
+  if (command.list_all) return bad(u"/all goes with /list.");
   if (has_text && command.from_clipboard) {
     return bad(u"/type and /clipboard cannot both be given: there is one text to type.");
   }
@@ -247,22 +306,27 @@ Parsed parse(std::span<const Text> arguments) {
 Text usage() {
   Message text;
   text << "keyrelay types a text into a window as keystrokes.\r\n\r\n"
-          "Usage: keyrelay (/type TEXT [/literal] | /clipboard) [/window PATTERN | /handle N]\r\n"
-          "                [/wait MS] [/delay MS] [/mode automatic|characters|keys]\r\n"
-          "       keyrelay /list\r\n"
+          "Usage: keyrelay (/type TEXT [/literal] | /clipboard)\r\n"
+          "                [/window PATTERN | /handle N] [/wait MS] [/delay MS]\r\n"
+          "                [/mode automatic|characters|keys]\r\n"
+          "       keyrelay /list [/all]\r\n"
           "       keyrelay /help\r\n\r\n";
   for (const Switch& entry : kSwitches) {
-    Text left = Message() << "/" << entry.name;
+    Text left = Message() << "  /" << entry.name;
     if (!entry.value.empty()) left = Message() << left << " " << entry.value;
-    text << "  " << left;
-    // The descriptions line up after the longest name and value.
-    for (std::size_t pad = left.size(); pad < 31; ++pad) text << " ";
-    text << " " << entry.help << "\r\n";
+    // A switch whose value is too long for the column has its description on the lines below.
+    if (left.size() >= kHelpColumn) left = Message() << left << "\r\n";
+    text << wrapped(left, to_text(entry.help));
   }
-  text << "\r\nWithout /window or /handle the text goes to the window in front when typing "
-          "starts.\r\nA value with spaces goes in double quotes. Switches may come in any order.\r\n"
-          "\r\nExit code: 0 when everything was typed, 1 when the send was refused or cut short "
-          "(the message says why), 2 when the command line is wrong.\r\n";
+  text << "\r\n"
+       << wrapped({}, u"Without /window or /handle the text goes to the window in front when "
+                      u"typing starts. A value with spaces goes in double quotes. Switches may "
+                      u"come in any order.", 0)
+       << "\r\n"
+       << wrapped({}, u"Exit code: 0 when everything was typed (or listed), 1 when the send was "
+                      u"refused or cut short (the message says why, on one line), 2 when the "
+                      u"command line is wrong. Messages go to standard error, the list and this "
+                      u"text to standard output.", 0);
   return text;
 }
 

@@ -30,6 +30,8 @@ struct Command {
   std::optional<Text> window_pattern;
   // /wait: how long to wait before typing.
   int wait_ms = 0;
+  // /all with /list: every titled window, not only those to type into.
+  bool list_all = false;
 
   friend bool operator==(const Command&, const Command&) = default;
 };

@@ -2,24 +2,41 @@
 
 #include "command_line/window_pattern.h"
 #include "core/message.h"
+#include "delivery/handle_text.h"
 #include "delivery/key_sink.h"
 #include "delivery/send_request.h"
 #include "window_access/window.h"
 #include "window_access/window_list.h"
+#include "window_access/window_name.h"
 #include "window_access/window_system.h"
 
 namespace keyrelay::command_line {
 namespace {
 
-int list(const RunServices& services) {
+using window_access::escaped;
+
+int list(const Command& command, const RunServices& services) {
   window_access::Window walker(services.windows);
+  const auto listing =
+      command.list_all ? window_access::Listing::Titled : window_access::Listing::ToTypeInto;
   Text lines;
-  for (const window_access::WindowEntry& entry : window_access::list_windows(walker)) {
-    lines += Message() << decimal(entry.handle) << "\t" << entry.title << "\t"
-                       << services.windows.program_file(entry.handle) << "\r\n";
+  // Escaped, a title holds no tab or line break: each window stays one line of three fields.
+  for (const auto& entry : window_access::list_windows(walker, services.windows, listing)) {
+    lines += Message() << decimal(entry.handle) << "\t" << escaped(entry.title) << "\t"
+                       << escaped(services.windows.program_file(entry.handle)) << "\r\n";
   }
   services.output.write(lines);
   return kTyped;
+}
+
+// A handle that names no window, said in the command line's words rather than the handle
+// box's (the send's own check would ask the user to pick a window in the list).
+Text no_such_window(TextView handle_text, window_access::WindowSystem& windows) {
+  const delivery::HandleReading reading = delivery::read_handle(handle_text);
+  if (!reading.handle || (*reading.handle != 0 && windows.is_window(*reading.handle))) return {};
+  return Message() << "No window has the handle " << *reading.handle
+                   << ", so nothing was typed. keyrelay /list shows the windows and their "
+                      "handles.";
 }
 
 int send(const Command& command, const RunServices& services) {
@@ -34,12 +51,18 @@ int send(const Command& command, const RunServices& services) {
     const auto handle = find_window(*command.window_pattern, entries);
     if (!handle) {
       services.output.problem(Text(Message() << "No window has a title that matches \""
-                                             << *command.window_pattern
+                                             << escaped(*command.window_pattern)
                                              << "\", so nothing was typed. keyrelay /list "
                                                 "shows the titles."));
       return kNotTyped;
     }
     request.handle_text = decimal(*handle);
+  } else if (request.handle_text) {
+    if (const Text problem = no_such_window(*request.handle_text, services.windows);
+        !problem.empty()) {
+      services.output.problem(problem);
+      return kNotTyped;
+    }
   }
   if (command.from_clipboard) {
     delivery::ClipboardText clipboard = delivery::clipboard_text(services.clipboard);
@@ -61,8 +84,9 @@ int send(const Command& command, const RunServices& services) {
 
 int run(const Parsed& parsed, const RunServices& services) {
   if (!parsed.command) {
-    services.output.problem(parsed.problem);
-    services.output.write(Text(Message() << "\r\n" << usage()));
+    Text text = Message() << parsed.problem << "\r\n\r\n" << usage();
+    text.resize(text.size() - 2);  // problem() ends the last line
+    services.output.problem(text);
     return kBadCommand;
   }
   switch (parsed.command->action) {
@@ -70,7 +94,7 @@ int run(const Parsed& parsed, const RunServices& services) {
       services.output.write(usage());
       return kTyped;
     case Command::Action::List:
-      return list(services);
+      return list(*parsed.command, services);
     case Command::Action::Send:
       break;
   }

@@ -22,9 +22,10 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Text to read (the list, the usage), with its line breaks as CR LF.
+  // What was asked for (the list, the usage): standard output. Line breaks as CR LF.
   virtual void write(TextView text) = 0;
-  // Why nothing, or not everything, was typed: one line, no line break of its own.
+  // What went wrong: standard error. Why nothing, or not everything, was typed is one line;
+  // a wrong command line is followed by the usage. No line break of its own at the end.
   virtual void problem(TextView message) = 0;
 };
 

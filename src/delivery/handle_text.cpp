@@ -39,7 +39,8 @@ HandleReading out_of_range(TextView original) {
   return {std::nullopt, Message() << "The handle box holds " << quoted(original)
                                   << ", which is outside the range of window handles "
                                      "(-2147483648 to 2147483647). Pick a window in the list "
-                                     "or type its handle."};
+                                     "or type its handle.",
+          HandleReading::Fault::OutOfRange};
 }
 
 // An empty or blank box reads as 0, the handle of no window; any other text that does not
@@ -50,7 +51,8 @@ HandleReading not_a_number(TextView original) {
   if (all_blank) return {0, {}};
   return {std::nullopt, Message() << "The handle box holds " << quoted(original)
                                   << ", which is not a number, so it names no window. Pick a "
-                                     "window in the list, or type its handle."};
+                                     "window in the list, or type its handle.",
+          HandleReading::Fault::NotANumber};
 }
 
 // "&H1F" / "&O17": a plain non-negative magnitude. The classic reading would wrap values with

@@ -16,8 +16,11 @@ struct HandleReading {
   // Empty when the text is not a number, or the number lies outside the signed 32-bit range
   // of window handles (a silent wrap would name some unrelated window).
   std::optional<WindowHandle> handle;
-  // Why there is no handle, in words for the user.
+  // Why there is no handle, in words for the user of the handle box.
   Text problem;
+  // The same for callers that say it in their own words.
+  enum class Fault { None, NotANumber, OutOfRange };
+  Fault fault = Fault::None;
 };
 
 HandleReading read_handle(TextView text);

@@ -13,6 +13,7 @@
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
 #include "window_access/input_guard.h"
+#include "window_access/keyrelay_windows.h"
 #include "window_access/raise.h"
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
@@ -67,7 +68,9 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
   // The window's thread answers while the other reads go on; its answer is awaited below.
   windows.ask_to_respond(handle);
   const Text target = window_access::window_name(*now, WithHandle::Yes);
-  if (now->process == windows.own_process()) {
+  const WindowSystem::Showing showing = windows.showing(handle);
+  // Another keyrelay's window is refused as this one's: its buttons would take the keys.
+  if (window_access::is_keyrelay_window(*now, showing.top, windows)) {
     return {Message() << "The window " << target
                       << " is one of keyrelay's own windows, so nothing was typed. Pick the "
                          "window to type into in the list, or type its handle."};
@@ -91,7 +94,6 @@ Objection check_target(WindowHandle handle, WindowSystem& windows, const WindowI
                            "typed into it from keyrelay, so nothing was typed. To type into it, "
                            "run keyrelay at the same level (as administrator too)."};
   }
-  const WindowSystem::Showing showing = windows.showing(handle);
   if (!showing.visible) {
     return {Message() << "The window " << target
                       << " is hidden, so typed keys could not reach it and nothing was typed. "

@@ -89,6 +89,8 @@ class Form1 {
   void set_literal_reserved(bool on) { literal_reserved_ = on; }
   // Seconds Send counts down in the title bar before it types; 0: none.
   void set_wait_before_typing(int seconds) { wait_before_typing_s_ = seconds; }
+  // On: the list holds only windows to type into, and is filled again when this changes.
+  void set_list_only_to_type_into(bool on);
 
   // The clipboard hotkey: types the clipboard's text as it stands into the window in front,
   // with the send options and every check of a send.
@@ -103,6 +105,9 @@ class Form1 {
   void TypeClipboard(const std::optional<delivery::PlannedSend>& plan, int plan_age_ms);
 
   const keyboard::ComposerState& state() const { return state_; }
+  // What the box holds, and the row of suggestions while it is on: for scanning's likely keys.
+  Text composed() const { return parts_.Text1.text(); }
+  const WordSuggestions* word_suggestions() const { return suggestions_; }
   WindowHandle hwndSelected() const { return hwndSelected_; }
   // Created on first use, with hwnd 0.
   Window& objWindow();
@@ -117,6 +122,7 @@ class Form1 {
   delivery::SendOptions send_options_;
   bool literal_reserved_ = false;
   int wait_before_typing_s_ = 0;
+  bool list_only_to_type_into_ = false;
   struct PressedSend {
     delivery::SendRequest request;
     window_access::WindowIdentity picked;

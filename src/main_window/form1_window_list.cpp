@@ -2,6 +2,7 @@
 #include "window_access/window.h"
 #include "window_access/window_identity.h"
 #include "window_access/window_list.h"
+#include "window_access/window_name.h"
 
 namespace keyrelay::main_window {
 namespace {
@@ -26,8 +27,10 @@ void Form1::cmdListWindows_Click() {
   {
     const UpdateScope no_redraw(list);
     list.clear();
-    for (const window_access::WindowEntry& entry : window_access::list_windows(window)) {
-      const int index = list.add(entry.title);
+    const auto listing = list_only_to_type_into_ ? window_access::Listing::ToTypeInto
+                                                 : window_access::Listing::Titled;
+    for (const auto& entry : window_access::list_windows(window, parts_.windows, listing)) {
+      const int index = list.add(window_access::escaped(entry.title));
       // A list box takes a value for index -1 as every entry's: one entry the list could not
       // hold would make every title listed so far name that entry's window.
       if (index < 0) continue;
@@ -44,6 +47,12 @@ void Form1::cmdListWindows_Click() {
   picked_ = {};
   window.hwnd = 0;
   parts_.txtHwnd.set_text(u"");
+}
+
+void Form1::set_list_only_to_type_into(bool on) {
+  if (on == list_only_to_type_into_) return;
+  list_only_to_type_into_ = on;
+  cmdListWindows_Click();
 }
 
 void Form1::lstWindow_Click() {

@@ -59,7 +59,10 @@ pressing::PressTargets press_targets() {
     targets.buttons.push_back(layout::control_id(entry));
     suggestions.push_back(&entry);
   }
-  if (!suggestions.empty()) targets.groups.push_back({left_to_right(suggestions), 0});
+  if (!suggestions.empty()) {
+    targets.groups.push_back({left_to_right(suggestions), 0});
+    targets.suggestion_row = targets.groups.back().buttons.front();
+  }
   for (const auto& [top, row] : rows) targets.groups.push_back({left_to_right(row), 0});
   targets.groups.push_back({left_to_right(commands), 0});
   if (list != 0) targets.groups.push_back({{}, list});

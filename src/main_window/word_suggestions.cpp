@@ -24,6 +24,9 @@ Text WordSuggestions::loaded(std::unique_ptr<prediction::Dictionary> dictionary,
   if (dictionary_ != nullptr) predictor_.use_dictionary(*dictionary_);
   predictor_.replace_learned(std::move(words.words));
   may_save_ = words.may_save;
+  if (auto handle = store_.another()) {
+    saver_ = std::make_unique<prediction::WordSaver>(std::move(handle), dictionary_);
+  }
   ready_ = true;
   Text problem = std::move(words.message);
   for (const Text& text : std::exchange(waiting_, {})) {
@@ -59,16 +62,18 @@ Text WordSuggestions::learn(TextView text) {
     return {};
   }
   if (!predictor_.learn(text) || !may_save_) return {};
-  const Text problem = store_.write(predictor_.learned().serialize());
-  if (problem.empty()) return {};
-  return u"keyrelay could not keep the words it learned, in " + store_.location() + u": " +
-         problem;
+  if (saver_ != nullptr) {
+    saver_->keep(text);
+    return saver_->take_message();
+  }
+  const Text texts[] = {Text(text)};
+  return prediction::keep_learned(store_, dictionary_ ? *dictionary_ : no_words(), texts).message;
 }
 
 Text WordSuggestions::forget() {
   predictor_.forget();
   waiting_.clear();
-  const Text problem = store_.erase();
+  const Text problem = saver_ != nullptr ? saver_->forget() : store_.erase();
   // Forgotten also if the file stays: what is learned from now on is written over it.
   may_save_ = true;
   show(predictor_.suggest(last_text_, {.caps_on = last_state_.CAPS == 1,

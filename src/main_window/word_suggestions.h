@@ -1,7 +1,9 @@
 #pragma once
 // The row of word suggestions as the main window drives it: what its five buttons show after
 // each change of the composed text, which word a press of one puts in, and what is learned
-// from a text that was sent or copied, kept in the word store after each learning.
+// from a text that was sent or copied, kept in the word store after each learning: written by
+// a worker of its own (prediction/word_saver.h) when the store gives one a handle, so the
+// window never waits for the disk, and at the latest when the row goes.
 //
 // The dictionary and the learned words are read away from the window (they take a moment), so
 // until `loaded` the row is blank and a text to learn waits for them.
@@ -15,6 +17,7 @@
 #include "keyboard/composer.h"
 #include "prediction/dictionary.h"
 #include "prediction/predictor.h"
+#include "prediction/word_saver.h"
 #include "prediction/word_store.h"
 
 namespace keyrelay::main_window {
@@ -48,8 +51,9 @@ class WordSuggestions {
   // What button `index` (0 to 4) shows; empty when it is blank.
   Text word(int index) const;
 
-  // Learns from a text that was sent or copied and keeps what was learned. Returns a problem
-  // with keeping it, for the user, or empty.
+  // Learns from a text that was sent or copied and keeps what was learned. Returns what the
+  // user should be told about keeping it (with a worker: about the writes done since the last
+  // call), or empty.
   Text learn(TextView text);
   // Forgets every learned word and removes the store; the row forgets them at once.
   Text forget();
@@ -61,7 +65,7 @@ class WordSuggestions {
 
   SuggestionRowView& view_;
   prediction::WordStore& store_;
-  std::unique_ptr<prediction::Dictionary> dictionary_;
+  std::shared_ptr<const prediction::Dictionary> dictionary_;
   prediction::Predictor predictor_;
   bool ready_ = false;
   bool may_save_ = true;
@@ -69,6 +73,8 @@ class WordSuggestions {
   std::array<Text, 5> shown_;
   Text last_text_;
   keyboard::ComposerState last_state_;
+  // Last, so that it is the first to go and writes what is still to be written.
+  std::unique_ptr<prediction::WordSaver> saver_;
 };
 
 }  // namespace keyrelay::main_window

@@ -50,8 +50,11 @@ void LearnedWords::add_pair(std::string_view first, std::string_view second,
 
 void LearnedWords::tick() {
   ++clock_;
-  if (entries() > cap_) drop_least_used();
-  rank_most_used();
+  if (entries() > cap_) {
+    drop_least_used();
+  } else {
+    rank_most_used();
+  }
 }
 
 const LearnedWord* LearnedWords::find(std::string_view key) const {
@@ -70,6 +73,7 @@ void LearnedWords::clear() {
   pair_entries_ = 0;
   total_count_ = 0;
   most_used_.clear();
+  index_ = Index();
 }
 
 void LearnedWords::drop_least_used() {
@@ -124,6 +128,7 @@ void LearnedWords::drop_least_used() {
     }
     outer = outer->second.empty() ? pairs_.erase(outer) : std::next(outer);
   }
+  rank_most_used();  // nothing may point at what went
 }
 
 void LearnedWords::rank_most_used() {
@@ -136,6 +141,7 @@ void LearnedWords::rank_most_used() {
                       return a->last_used > b->last_used;
                     });
   most_used_.resize(keep);
+  reindex();
 }
 
 std::string LearnedWords::serialize() const {
@@ -165,47 +171,66 @@ std::string LearnedWords::serialize() const {
 
 std::optional<LearnedWords> LearnedWords::parse(std::string_view text, std::string& why,
                                                 std::size_t cap) {
+  Salvaged salvaged = salvage(text, cap);
+  if (!salvaged.why.empty()) {
+    why = std::move(salvaged.why);
+    return std::nullopt;
+  }
+  return std::move(salvaged.words);
+}
+
+LearnedWords::Salvaged LearnedWords::salvage(std::string_view text, std::size_t cap) {
+  Salvaged result;
+  // Some editors put a byte-order mark before the first line when they save as UTF-8.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  auto found = [&](std::string why) {
+    if (result.why.empty()) result.why = std::move(why);
+  };
   LearnedWords learned(cap);
   std::size_t at = 0;
   std::size_t line_number = 0;
   std::size_t lines_read = 0;
   bool header_seen = false;
+  bool footer_seen = false;
   while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      why = "it ends in the middle of a line";
-      return std::nullopt;
-    }
+    std::size_t end = text.find('\n', at);
+    const bool cut = end == std::string_view::npos;
+    if (cut) end = text.size();
     std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+    at = cut ? end : end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!header_seen) {
       if (line != kHeader) {
-        why = "it does not begin as a file of learned words does";
-        return std::nullopt;
+        result.why = "it does not begin as a file of learned words does";
+        return result;
       }
       header_seen = true;
       continue;
     }
+    if (cut) {
+      // Whatever the last line was meant to hold, it is not all there.
+      found("it ends in the middle of a line");
+      ++result.dropped;
+      break;
+    }
     if (line.starts_with(kFooter)) {
       std::uint32_t told = 0;
       const std::string_view number = line.substr(kFooter.size());
-      const bool whole = (number == "0" || parse_count(number, told)) && told == lines_read &&
-                         at == text.size();
-      if (!whole) {
-        why = "its closing line does not match what comes before it";
-        return std::nullopt;
-      }
-      learned.rank_most_used();
-      if (learned.entries() > learned.cap_) learned.drop_least_used();
-      return learned;
+      const bool whole = !footer_seen && (number == "0" || parse_count(number, told)) &&
+                         told == lines_read && at == text.size();
+      if (!whole) found("its closing line does not match what comes before it");
+      footer_seen = true;
+      continue;
     }
+    if (footer_seen) found("it goes on after its closing line");
     const std::size_t tab = line.find('\t');
     std::uint32_t count = 0;
     if (tab == std::string_view::npos || !parse_count(line.substr(tab + 1), count)) {
-      why = "line " + std::to_string(line_number) + " has no count";
-      return std::nullopt;
+      found("line " + std::to_string(line_number) + " has no count");
+      ++result.dropped;
+      continue;
     }
     const std::string_view words = line.substr(0, tab);
     const std::size_t space = words.find(' ');
@@ -215,8 +240,9 @@ std::optional<LearnedWords> LearnedWords::parse(std::string_view text, std::stri
     const bool pair = space != std::string_view::npos;
     const bool first_ok = is_learnable(first) || (pair && first == kSentenceStart);
     if (!first_ok || (pair && !is_learnable(second))) {
-      why = "line " + std::to_string(line_number) + " holds no word";
-      return std::nullopt;
+      found("line " + std::to_string(line_number) + " holds no word");
+      ++result.dropped;
+      continue;
     }
     if (pair) {
       learned.add_pair(first, second, count);
@@ -225,8 +251,24 @@ std::optional<LearnedWords> LearnedWords::parse(std::string_view text, std::stri
     }
     ++lines_read;
   }
-  why = header_seen ? "it is cut short" : "it is empty";
-  return std::nullopt;
+  if (!header_seen) {
+    result.why = "it is empty";
+    return result;
+  }
+  if (!footer_seen) found("it is cut short");
+  // Dropped before ranking, so that the ranking holds none of those dropped.
+  if (learned.entries() > learned.cap_) learned.drop_least_used();
+  learned.rank_most_used();
+  result.words = std::move(learned);
+  return result;
+}
+
+void LearnedWords::merge(const LearnedWords& more) {
+  for (const auto& [key, word] : more.words_) add_word(word.word, word.count);
+  for (const auto& [first, followers] : more.pairs_) {
+    for (const auto& [second, pair] : followers) add_pair(first, second, pair.count);
+  }
+  tick();
 }
 
 }  // namespace keyrelay::prediction

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "prediction/range_best.h"
 
 namespace keyrelay::prediction {
 
@@ -25,6 +26,8 @@ struct LearnedPair {
   std::uint32_t count = 0;
   std::uint64_t last_used = 0;
 };
+
+struct SalvagedWords;
 
 class LearnedWords {
  public:
@@ -64,12 +67,37 @@ class LearnedWords {
   bool empty() const { return entries() == 0; }
   void clear();
 
+  // The best few learned words under a prefix, and the best few followers of a word under one,
+  // most used first, in time that does not grow with how many are learned: from indexes made
+  // at the end of each learning (tick()) and by reindex(). A copy has none until reindexed and
+  // looks through everything meanwhile.
+  void best_with_prefix(std::string_view key_prefix, std::size_t most,
+                        std::vector<const LearnedWord*>& out) const;
+  struct Follower {
+    const std::string* key;
+    const LearnedPair* pair;
+  };
+  void best_followers(std::string_view first_key, std::string_view key_prefix, std::size_t most,
+                      std::vector<Follower>& out) const;
+  // How often anything was learned right after `first_key`.
+  std::uint64_t followers_count(std::string_view first_key) const;
+  void reindex();
+
   // The store's text: the header, one line per word ("word<TAB>count") or pair
   // ("first second<TAB>count"), and a closing line that tells a whole file from a cut one.
   std::string serialize() const;
   // The words back from a store's text; nothing, and why in `why`, when it is not one whole.
+  // A UTF-8 byte-order mark before the header is read as nothing.
   static std::optional<LearnedWords> parse(std::string_view text, std::string& why,
                                            std::size_t cap = kDefaultCap);
+
+  // What can be saved from a store's text that is not whole: every line that reads well.
+  using Salvaged = SalvagedWords;
+  static Salvaged salvage(std::string_view text, std::size_t cap = kDefaultCap);
+
+  // Adds every word and pair of `more`, with its count, as if learned once more now; a form of
+  // `more` becomes the form of its word.
+  void merge(const LearnedWords& more);
 
  private:
   void drop_least_used();
@@ -82,6 +110,40 @@ class LearnedWords {
   std::uint64_t total_count_ = 0;
   std::uint64_t clock_ = 1;
   std::vector<const LearnedWord*> most_used_;
+
+  // The indexes of best_with_prefix and best_followers, pointing into words_ and pairs_, whose
+  // entries a move keeps and a copy does not.
+  struct Index {
+    Index() = default;
+    Index(Index&&) = default;
+    Index& operator=(Index&&) = default;
+    Index(const Index&) {}
+    Index& operator=(const Index&) {
+      *this = Index();
+      return *this;
+    }
+    bool built = false;
+    std::vector<const Words::value_type*> words;  // in key order
+    RangeBest best_words;
+    struct First {
+      const std::string* key;
+      std::uint32_t from, to;
+      std::uint64_t count;
+    };
+    std::vector<First> firsts;  // in key order
+    std::vector<const Followers::value_type*> followers;
+    RangeBest best_followers;
+  };
+  Index index_;
+};
+
+struct SalvagedWords {
+  // Nothing when the text is not a store at all (it does not begin with the header).
+  std::optional<LearnedWords> words;
+  // The first thing found wrong; empty when the text is whole.
+  std::string why;
+  // Lines that did not read (a line cut off at the end among them) and were left out.
+  std::size_t dropped = 0;
 };
 
 }  // namespace keyrelay::prediction

@@ -1,7 +1,7 @@
 #include "prediction/predictor.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
 
 #include "prediction/words.h"
 
@@ -152,96 +152,79 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
   // Right after punctuation ("go.", "the,") a word neither goes on nor has begun.
   if (at.typed.empty() && at.start > 0 && !is_space(text[at.start - 1])) return {};
   const std::string prefix = lower_key(at.typed);
-
-  struct Evidence {
-    std::string_view form;
-    bool known = false;
-    double dictionary = 0, learned = 0, pair = 0, common_pair = 0;
-  };
-  std::unordered_map<std::string, Evidence> candidates;
-  auto take = [&](std::string_view key) -> Evidence& { return candidates[std::string(key)]; };
-
-  if (prefix.empty()) {
-    for (const DictionaryWord* entry : dictionary_->most_common()) take(entry->key);
-    for (const LearnedWord* word : learned_.most_used()) take(lower_key(word->word));
-  } else {
-    std::vector<const DictionaryWord*> best;
-    for (const DictionaryWord& entry : dictionary_->with_prefix(prefix)) best.push_back(&entry);
-    const std::size_t keep = std::min(kShortList, best.size());
-    std::partial_sort(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(keep), best.end(),
-                      [](const DictionaryWord* a, const DictionaryWord* b) {
-                        return a->weight > b->weight;
-                      });
-    for (std::size_t i = 0; i < keep; ++i) take(best[i]->key);
-
-    std::vector<std::pair<std::uint32_t, const std::string*>> learned;
-    const auto& words = learned_.words();
-    for (auto it = words.lower_bound(prefix);
-         it != words.end() && std::string_view(it->first).starts_with(prefix); ++it) {
-      learned.emplace_back(it->second.count, &it->first);
-    }
-    const std::size_t keep_learned = std::min(kShortList, learned.size());
-    std::partial_sort(learned.begin(), learned.begin() + static_cast<std::ptrdiff_t>(keep_learned),
-                      learned.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < keep_learned; ++i) take(*learned[i].second);
-  }
-
-  std::uint64_t followers_total = 0;
   const std::string_view context = !at.previous_key.empty() ? std::string_view(at.previous_key)
                                    : at.sentence_start      ? LearnedWords::kSentenceStart
                                                             : std::string_view();
-  if (const LearnedWords::Followers* followers =
-          context.empty() ? nullptr : learned_.followers(context)) {
-    for (const auto& [next, pair] : *followers) {
-      followers_total += pair.count;
-      if (std::string_view(next).starts_with(prefix)) take(next).pair = pair.count;
-    }
-  }
 
+  // The few best of each kind of evidence: every lookup below takes a short list from an index,
+  // so a press costs the same with a full store as with an empty one.
+  std::vector<std::string_view> keys;
+  std::vector<const DictionaryWord*> dictionary_words;
+  dictionary_->best_with_prefix(prefix, kShortList, dictionary_words);
+  for (const DictionaryWord* entry : dictionary_words) keys.push_back(entry->key);
+  std::vector<const LearnedWord*> learned_words;
+  learned_.best_with_prefix(prefix, kShortList, learned_words);
+  std::vector<std::string> learned_keys;
+  learned_keys.reserve(learned_words.size());
+  for (const LearnedWord* word : learned_words) learned_keys.push_back(lower_key(word->word));
+  keys.insert(keys.end(), learned_keys.begin(), learned_keys.end());
+  std::vector<DictionaryFollower> common_followers;
+  std::vector<LearnedWords::Follower> learned_followers;
+  if (!context.empty()) {
+    dictionary_->best_followers(context, prefix, kShortList, common_followers);
+    for (const DictionaryFollower& next : common_followers) keys.push_back(next.word->key);
+    learned_.best_followers(context, prefix, kShortList, learned_followers);
+    for (const LearnedWords::Follower& next : learned_followers) keys.push_back(*next.key);
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+  const double dictionary_total = dictionary_->total_weight();
+  const auto learned_total = static_cast<double>(learned_.total_count());
   const double common_total = context.empty() ? 0.0 : dictionary_->followers_weight(context);
-  if (const auto* followers = context.empty() ? nullptr : dictionary_->followers(context)) {
-    for (const DictionaryFollower& next : *followers) {
-      if (std::string_view(next.key).starts_with(prefix)) take(next.key).common_pair = next.weight;
-    }
-  }
-
-  for (auto& [key, evidence] : candidates) {
-    if (const DictionaryWord* entry = dictionary_->find(key)) {
-      evidence.form = entry->word;
-      evidence.known = true;
-      evidence.dictionary = entry->weight;
-    }
-    if (const LearnedWord* word = learned_.find(key)) {
-      evidence.form = word->word;
-      evidence.known = true;
-      evidence.learned = word->count;
-
-    }
-  }
-
+  const auto followers_total =
+      context.empty() ? 0.0 : static_cast<double>(learned_.followers_count(context));
+  const LearnedWords::Followers* followers =
+      context.empty() ? nullptr : learned_.followers(context);
   auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
-  std::vector<std::pair<double, const std::string*>> ranked;
-  for (auto& [key, evidence] : candidates) {
-    if (!evidence.known) continue;
+  const double clock = static_cast<double>(learned_.clock());
+  auto recently = [&](std::uint64_t last_used) {
+    if (weights_.recent <= 0 || last_used == 0) return 1.0;
+    return 1.0 + weights_.recent * std::exp2(-(clock - 1 - static_cast<double>(last_used)) /
+                                             weights_.recent_half_life);
+  };
+
+  std::vector<Candidate> ranked;
+  ranked.reserve(keys.size());
+  for (std::string_view key : keys) {
     // The word just written is seldom the next one too.
     if (prefix.empty() && key == at.previous_key) continue;
+    const DictionaryWord* entry = dictionary_->find(key);
+    const LearnedWord* word = learned_.find(key);
+    if (entry == nullptr && word == nullptr) continue;
+    double pair = 0;
+    if (followers != nullptr) {
+      auto found = followers->find(key);
+      if (found != followers->end()) {
+        pair = found->second.count * recently(found->second.last_used);
+      }
+    }
+    const double common_pair =
+        entry != nullptr && !context.empty() ? dictionary_->pair_weight(context, *entry) : 0.0;
     const double score =
-        weights_.dictionary * share(evidence.dictionary, dictionary_->total_weight()) +
-        weights_.learned * share(evidence.learned, static_cast<double>(learned_.total_count())) +
-        weights_.pair * share(evidence.pair, static_cast<double>(followers_total)) +
-        weights_.common_pair * share(evidence.common_pair, common_total);
-    ranked.emplace_back(score, &key);
+        weights_.dictionary * share(entry != nullptr ? entry->weight : 0.0, dictionary_total) +
+        weights_.learned *
+            share(word != nullptr ? word->count * recently(word->last_used) : 0.0, learned_total) +
+        weights_.pair * share(pair, followers_total + weights_.pair_doubt) +
+        weights_.common_pair * share(common_pair, common_total);
+    ranked.push_back({std::string(key),
+                      word != nullptr ? word->word : std::string(entry->word), score});
   }
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : *a.second < *b.second;
+  std::sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+    return a.score != b.score ? a.score > b.score : a.key < b.key;
   });
-
-  std::vector<Candidate> out;
-  for (const auto& [score, key] : ranked) {
-    if (out.size() == most) break;
-    out.push_back({*key, std::string(candidates[*key].form), score});
-  }
-  return out;
+  if (ranked.size() > most) ranked.resize(most);
+  return ranked;
 }
 
 bool Predictor::learn(TextView text) {

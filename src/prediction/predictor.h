@@ -29,13 +29,25 @@ struct CaseState {
   bool shift_pending = false;
 };
 
-// How much each kind of evidence counts; the defaults are what the replay tool measured best
-// (tools/suggest_replay).
+// How much each kind of evidence counts. A word's score is a mixture of what each says of it,
+// each a share (a probability): of the dictionary's words, of the words learned, of the learned
+// followers of the word before it, of the dictionary's pairs that begin with that word. So the
+// score is proportional to the model's probability of the word, and a word the pairs know for
+// the word before gets the pairs' weight on top of its own frequency, where a word they do not
+// know falls back to its frequency alone. The defaults are what the replay tool measured best
+// on its development texts (tools/suggest_replay).
 struct Weights {
-  double dictionary = 2.0;  // the word's share of the dictionary's weight
-  double learned = 2.0;     // the word's share of everything learned
-  double pair = 8.0;        // the share of the previous word's learned followers that it is
-  double common_pair = 1.0; // the same among the followers the dictionary knows for it
+  double dictionary = 1.0;     // the word's share of the dictionary's weight
+  double learned = 1.0;        // the word's share of everything learned
+  double pair = 128.0;         // the share of the previous word's learned followers that it is
+  double common_pair = 8.0;    // the same among the followers the dictionary knows for it
+  // A previous word learned only a few times says little of what follows it: its followers'
+  // shares are taken of (its uses + pair_doubt), not of its uses alone.
+  double pair_doubt = 0.0;
+  // What was used in the last few texts learned weighs this many times more, fading by half
+  // every `recent_half_life` texts.
+  double recent = 0.0;
+  double recent_half_life = 8.0;
   // Off only to measure what the case rules save: every word as it is known.
   bool case_rules = true;
 };
@@ -68,7 +80,9 @@ bool takes_suggestion_space(TextView typed);
 struct Candidate {
   std::string key;   // lower case, as the word is looked up
   std::string form;  // as the word is known ("I", names), before the case rules
-  double score = 0;  // larger is likelier; comparable only within one list
+  // Larger is likelier, comparable only within one list: proportional to the model's
+  // probability of the word (see Weights), the same factor for every word of one list.
+  double score = 0;
 };
 
 class Predictor {

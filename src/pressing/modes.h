@@ -2,6 +2,8 @@
 // The ways of pressing a window's buttons other than a click, as the window's options set them.
 // The window holds this seam; the Win32 side of pressing implements it.
 
+#include "pressing/scan_order.h"
+
 namespace keyrelay::pressing {
 
 class PressModes {
@@ -17,6 +19,8 @@ class PressModes {
   // Scanning with one switch, the highlight moving every `step_ms`; 0 turns this off.
   virtual void set_scan_ms(int step_ms) = 0;
   virtual int scan_ms() const = 0;
+  // What the highlight visits first after every press: the rows, or the likeliest keys.
+  virtual void set_scan_order(ScanOrder order) = 0;
 };
 
 }  // namespace keyrelay::pressing

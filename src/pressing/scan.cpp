@@ -83,6 +83,7 @@ std::optional<ScanPress::Press> ScanPress::press(Millis now) {
   if (!on() || groups_.empty()) return std::nullopt;
   if (!take_switch(now)) return std::nullopt;
   const Group& group = groups_[static_cast<std::size_t>(group_)];
+  if (item_ < 0 && group.alone) item_ = 0;
   if (item_ < 0) {
     item_ = 0;
     passes_ = 0;

@@ -21,6 +21,9 @@ class ScanPress {
   struct Group {
     int key = 0;             // the caller's name for the group, kept while groups change
     std::vector<int> items;  // the caller's names for its items, in scanning order
+    // A group of one item that a press on the group presses at once: a key so likely next
+    // that it is offered alone, with no step into it.
+    bool alone = false;
     friend bool operator==(const Group&, const Group&) = default;
   };
 
@@ -67,8 +70,9 @@ class ScanPress {
   // switch that answers a message box instead asks it alone.
   bool take_switch(Millis now);
 
-  // The switch was pressed. On a group it moves into the group's items; on an item it answers
-  // the item to press, and the highlight restarts by the rule. Nothing when scanning is off,
+  // The switch was pressed. On a group it moves into the group's items (a group `alone` answers
+  // its item at once); on an item it answers the item to press, and the highlight restarts by
+  // the rule. Nothing when scanning is off,
   // nothing is highlighted, or the press was a tremor.
   std::optional<Press> press(Millis now);
 

@@ -19,6 +19,9 @@ struct PressTargets {
   // After a press of one of these (a send or a copy) the window comes back to the front and
   // scanning starts again at the first group.
   std::vector<int> start_over_after;
+  // The key of the group of the row of suggestions (its first button), 0 when it has none: the
+  // likeliest-first order puts it where it measured best.
+  int suggestion_row = 0;
   // The scanning frame's width, and the client height of the layout it is measured in, both in
   // the layout's units: the frame grows with the window's size and DPI as the keys do.
   int frame_width = 0;

@@ -24,7 +24,9 @@ constexpr std::array kOptions{
            {{0, "Scan with one switch: off"}, {500, "0.5 s"}, {1000, "1 s"}, {1500, "1.5 s"},
             {2000, "2 s"}, {3000, "3 s"}})
         .excluding(OptionKey::Hover),
+    choice(OptionKey::ScanOrder, "ScanOrder", {{0, "Scan order: rows"}, {1, "likeliest letters first"}}),
     toggle(OptionKey::AlwaysOnTop, "AlwaysOnTop", "Always on top"),
+    toggle(OptionKey::ListOnlyToTypeInto, "ListOnlyToTypeInto", "List only windows to type into"),
     toggle(OptionKey::LiteralReserved, "LiteralReserved", "Type + ^ % ~ ( ) { } [ ] as themselves"),
     toggle(OptionKey::WordSuggestions, "WordSuggestions", "Word suggestions"),
     action(OptionKey::ForgetLearnedWords, "Forget learned words"),

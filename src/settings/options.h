@@ -28,6 +28,8 @@ enum class OptionKey : int {
   ForgetLearnedWords = 9,
   WaitBeforeTyping = 10,
   ClipboardHotkey = 11,
+  ListOnlyToTypeInto = 12,
+  ScanOrder = 13,
 };
 
 // The typing mode as the user chose it: TypingMode's values. The send has its own

@@ -77,6 +77,9 @@ class WindowSystem {
   virtual bool set_foreground(WindowHandle window) = 0;
   virtual std::uint32_t process_of(WindowHandle window) = 0;  // 0 for a stale handle
   virtual std::uint32_t own_process() = 0;
+  // The window that owns a top-level window, as a program's window owns its dialogs and
+  // message boxes; 0 if none.
+  virtual WindowHandle owner_of(WindowHandle window) = 0;
   // The file name of the program that owns the window ("notepad.exe"), without its folder;
   // empty when it cannot be read.
   virtual Text program_file(WindowHandle window) = 0;
@@ -85,6 +88,8 @@ class WindowSystem {
   virtual Text program_file(WindowHandle window, std::uint32_t /*process*/) {
     return program_file(window);
   }
+  // The same for keyrelay's own program.
+  virtual Text own_program_file() = 0;
 
   // What the send reads of a window it is about to raise, in one go: whether it shows, and its
   // top-level window with whether that is minimised and enabled. The same as the calls it is

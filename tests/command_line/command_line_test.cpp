@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                c.request.literal = true;
              })},
         Good{"List", u"k /list", with(Command{}, [](Command& c) { c.action = Command::Action::List; })},
+        Good{"ListAll", u"k /all /list", with(Command{}, [](Command& c) {
+               c.action = Command::Action::List;
+               c.list_all = true;
+             })},
+        Good{"HandleZeroIsForTheSendToRefuse", u"k /handle 0 /type a",
+             with(typing(u"a"), [](Command& c) { c.request.handle_text = u"0"; })},
         Good{"Help", u"k /help", with(Command{}, [](Command& c) { c.action = Command::Action::Help; })},
         Good{"QuestionMark", u"k /?", with(Command{}, [](Command& c) { c.action = Command::Action::Help; })},
         // Asked for help, the rest of the line need not be complete.
@@ -127,8 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"GivenTwice", u"k /type a /type b", "/type is given twice"},
         Bad{"GivenTwiceInOtherCase", u"k /delay 1 /type a /DELAY 2", "/delay is given twice"},
         Bad{"LiteralWithoutType", u"k /literal /clipboard", "/literal goes with /type"},
-        Bad{"HandleNotANumber", u"k /type a /handle notepad", "/handle"},
-        Bad{"HandleOutOfRange", u"k /type a /handle 4294967296", "/handle"},
+        // In the command line's words: there is no handle box nor list here.
+        Bad{"HandleNotANumber", u"k /type a /handle abc",
+            "/handle takes a window handle, a number such as 132456 or &H20538, not \"abc\". "
+            "keyrelay /list shows the windows' handles."},
+        Bad{"HandleBlank", u"k /type a /handle \" \"", "/handle takes a window handle"},
+        Bad{"HandleOutOfRange", u"k /type a /handle 4294967296",
+            "/handle takes a window handle from -2147483648 to 2147483647, not \"4294967296\"."},
+        Bad{"HandleWithALineBreak", u"k /type a /handle \"x\ny\"", "not \"x\\ny\""},
         Bad{"WaitTooLong", u"k /type a /wait 60001", "0 to 60000, not \"60001\""},
         Bad{"WaitNegative", u"k /type a /wait -1", "not \"-1\""},
         Bad{"WaitNotANumber", u"k /type a /wait soon", "not \"soon\""},
@@ -136,17 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"DelayWithUnit", u"k /type a /delay 10ms", "/delay takes"},
         Bad{"DelayHuge", u"k /type a /delay 99999999999", "/delay takes"},
         Bad{"UnknownMode", u"k /type a /mode fast", "/mode is automatic, characters or keys"},
-        Bad{"ListWithMore", u"k /list /type a", "/list takes no other switch"}),
+        Bad{"ListWithMore", u"k /list /type a", "/list takes no other switch but /all"},
+        Bad{"ListAllWithMore", u"k /list /all /wait 5", "/list takes no other switch but /all"},
+        Bad{"AllWithoutList", u"k /all /type a", "/all goes with /list"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Usage, NamesEverySwitchAndTheExitCodes) {
   const std::string text = to_utf8(usage());
   for (const char* name : {"/type TEXT", "/literal", "/clipboard", "/window PATTERN", "/handle N",
                            "/wait MS", "/delay MS", "/mode automatic|characters|keys", "/list",
-                           "/help", "/?"}) {
+                           "/all", "/help", "/?", "\\t, \\n"}) {
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }
   EXPECT_NE(text.find("Exit code: 0"), std::string::npos);
+}
+
+TEST(Usage, FitsAConsoleOfEightyColumns) {
+  const Text text = usage();
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(u"\r\n", start)) != Text::npos; start = end + 2) {
+    EXPECT_LE(end - start, 79u) << to_utf8(text.substr(start, end - start));
+    EXPECT_EQ(text.substr(start, end - start).find(u'\n'), Text::npos);
+  }
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
 }
 
 }  // namespace

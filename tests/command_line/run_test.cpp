@@ -52,6 +52,19 @@ struct World {
   FakeClipboard clipboard;
   RecordingOutput output;
   WindowHandle editor = 0, console = 0;
+
+  // Another keyrelay running: its window with a text box, and a message box it shows.
+  void another_keyrelay() {
+    const SimDesktop::WindowSpec spec{.title = u"Form1", .class_name = u"keyrelay.Form1",
+                                      .process = 3000, .program = u"keyrelay.exe"};
+    const WindowHandle form = desktop.create(spec);
+    another_keyrelay_box = desktop.create({.class_name = u"Edit", .process = 3000,
+                                           .program = u"keyrelay.exe"}, form);
+    another_keyrelay_message = desktop.create({.title = u"keyrelay", .class_name = u"#32770",
+                                               .process = 3000, .owner = form,
+                                               .program = u"keyrelay.exe"});
+  }
+  WindowHandle another_keyrelay_box = 0, another_keyrelay_message = 0;
 };
 
 struct Scene : ::testing::Test, World {};
@@ -120,6 +133,10 @@ TEST_P(Refuses, WithExitCodeOneAndTypesNothing) {
   EXPECT_NE(scene.output.problems[0].find(GetParam().says), std::string::npos)
       << scene.output.problems[0];
   EXPECT_EQ(scene.output.problems[0].find('\n'), std::string::npos);
+  EXPECT_EQ(scene.output.problems[0].find("\u202E"), std::string::npos);
+  EXPECT_EQ(scene.output.problems[0].find("handle box"), std::string::npos)
+      << "in the command line's words";
+  EXPECT_TRUE(scene.output.written.empty()) << "messages go to standard error only";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"NoTitleMatches", [](World&) {}, u"k /type x /window Paint*",
                 "No window has a title that matches \"Paint*\""},
-        Refusal{"StaleHandle", [](World&) {}, u"k /type x /handle 999999", "No window has the handle"},
+        Refusal{"StaleHandle", [](World&) {}, u"k /type x /handle 999999",
+                "No window has the handle 999999, so nothing was typed. keyrelay /list shows"},
+        Refusal{"HandleZero", [](World&) {}, u"k /type x /handle 0", "No window has the handle 0"},
+        // Another keyrelay's window, its box and its message box are refused as this one's.
+        Refusal{"AnotherKeyrelaysWindow", [](World& s) { s.another_keyrelay(); },
+                u"k /type x /window Form1", "is one of keyrelay's own windows"},
+        Refusal{"AnotherKeyrelaysMessageBox",
+                [](World& s) {
+                  s.another_keyrelay();
+                  s.desktop.set_foreground_window(s.another_keyrelay_message);
+                },
+                u"k /type x", "is one of keyrelay's own windows"},
+        // The title cannot write a line of the message, nor turn it around.
+        Refusal{"ATitleWithLineBreaksAndAnOverride",
+                [](World& s) {
+                  s.desktop.set_foreground_window(s.desktop.create(
+                      {.title = u"x\r\n\r\nkeyrelay typed everything.\u202E", .visible = false}));
+                },
+                u"k /type x", "\"x\\r\\n\\r\\nkeyrelay typed everything.<U+202E>\" (program.exe"},
         Refusal{"NotationError", [](World&) {}, u"k /type \"(x\"", "Nothing was typed."},
         Refusal{"EmptyClipboard", [](World&) {}, u"k /clipboard", "The clipboard is empty"},
         Refusal{"EmptyTextOnTheClipboard", [](World& s) { s.clipboard.content = u""; },
@@ -151,19 +186,53 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"CutShort", [](World& s) { s.keys.accept_limit = 0; }, u"k /type x", "Only part of the text was typed"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(Scene, BadCommandLineGivesTwoTheReasonAndTheUsage) {
+TEST_F(Scene, BadCommandLineGivesTwoTheReasonAndTheUsageOnStandardError) {
   EXPECT_EQ(run_line(u"k /type x /mode fast"), kBadCommand);
   ASSERT_EQ(output.problems.size(), 1u);
-  EXPECT_NE(output.written.find("/mode automatic|characters|keys"), std::string::npos);
+  EXPECT_EQ(output.problems[0].rfind("/mode is automatic, characters or keys", 0), 0u);
+  EXPECT_NE(output.problems[0].find("/mode automatic|characters|keys"), std::string::npos);
+  EXPECT_TRUE(output.written.empty());
   EXPECT_TRUE(keys.accepted.empty());
   EXPECT_EQ(desktop.count("bring_to_top"), 0);
 }
 
-TEST_F(Scene, ListsTheTitledWindowsWithTheirPrograms) {
-  desktop.create({.title = u""});  // untitled: not listed
+TEST_F(Scene, AnotherKeyrelaysTextBoxIsRefusedByItsHandle) {
+  another_keyrelay();
+  EXPECT_EQ(run_line(Text(u"k /type x /handle ") + decimal(another_keyrelay_box)), kNotTyped);
+  ASSERT_EQ(output.problems.size(), 1u);
+  EXPECT_NE(output.problems[0].find("is one of keyrelay's own windows"), std::string::npos)
+      << output.problems[0];
+  EXPECT_TRUE(keys.accepted.empty());
+}
+
+TEST_F(Scene, AWindowOfAProgramThatOnlyBorrowsKeyrelaysClassIsTypedInto) {
+  const WindowHandle lookalike = desktop.create(
+      {.title = u"Look-alike", .class_name = u"keyrelay.Form1", .program = u"other.exe"});
+  EXPECT_EQ(run_line(Text(u"k /type x /handle ") + decimal(lookalike)), kTyped);
+  EXPECT_FALSE(keys.accepted.empty());
+}
+
+TEST_F(Scene, ListsTheWindowsToTypeIntoOrWithAllEveryTitledWindow) {
+  desktop.create({.title = u""});  // untitled: never listed
+  const WindowHandle hidden = desktop.create({.title = u"Hidden", .visible = false});
+  const WindowHandle own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
+  const std::string shown = to_utf8(decimal(console)) + "\tCommand Prompt\tcmd.exe\r\n" +
+                            to_utf8(decimal(editor)) + "\tUntitled - Notepad\tnotepad.exe\r\n";
   EXPECT_EQ(run_line(u"k /list"), kTyped);
-  EXPECT_EQ(output.written, to_utf8(decimal(console)) + "\tCommand Prompt\tcmd.exe\r\n" +
-                                to_utf8(decimal(editor)) + "\tUntitled - Notepad\tnotepad.exe\r\n");
+  EXPECT_EQ(output.written, shown);
+  output.written.clear();
+  EXPECT_EQ(run_line(u"k /list /all"), kTyped);
+  EXPECT_EQ(output.written, to_utf8(decimal(own)) + "\tForm1\tprogram.exe\r\n" +
+                                to_utf8(decimal(hidden)) + "\tHidden\tprogram.exe\r\n" + shown);
+  EXPECT_TRUE(output.problems.empty());
+}
+
+TEST_F(Scene, ListKeepsOneLineOfThreeFieldsForEveryTitle) {
+  const WindowHandle nasty = desktop.create(
+      {.title = u"a\tb\r\nc\u2029d\u202E", .program = u"x\tp\u202Eexe.scr"});
+  EXPECT_EQ(run_line(u"k /list"), kTyped);
+  EXPECT_EQ(output.written.substr(0, output.written.find("\r\n") + 2),
+            to_utf8(decimal(nasty)) + "\ta\\tb\\r\\nc<U+2029>d<U+202E>\tx\\tp<U+202E>exe.scr\r\n");
 }
 
 TEST_F(Scene, HelpShowsTheUsage) {

@@ -513,6 +513,8 @@ TEST_F(SendTest, EveryKindOfHeldKeyAloneOrAllTogetherIsLetGoOfBeforeTheFirstKey)
     EXPECT_TRUE(typing);
     EXPECT_TRUE(keyboard.nothing_down());
     EXPECT_TRUE(keyboard.caps_lock());
+    // Let go of behind the mask key's tap: the Start menu or the target's menu stays shut.
+    EXPECT_EQ(keyboard.menus_opened(), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,31 +44,39 @@ std::wstring read_utf8(const std::wstring& path) {
 
 struct Outcome {
   DWORD exit_code = 0xFFFFFFFF;
-  std::wstring output;
+  std::wstring output;  // standard output
+  std::wstring errors;  // standard error
   DWORD started_ms = 0;  // GetTickCount as the process was created
 };
 
-// Runs keyrelay.exe with `arguments`, its standard output a file, and waits for it to end,
-// answering this thread's messages meanwhile (keyrelay asks the test's windows whether they
-// respond).
+HANDLE inheritable_file(const std::wstring& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs keyrelay.exe with `arguments`, its standard output and standard error each a file of
+// its own, and waits for it to end, answering this thread's messages meanwhile (keyrelay asks
+// the test's windows whether they respond).
 Outcome run_keyrelay(const std::wstring& arguments) {
   const std::wstring out_path = temp_file(L"keyrelay-cli-out.txt");
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring err_path = temp_file(L"keyrelay-cli-err.txt");
+  HANDLE out = inheritable_file(out_path);
+  HANDLE err = inheritable_file(err_path);
   Outcome run;
-  if (out == INVALID_HANDLE_VALUE) return run;
+  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) return run;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out;
-  startup.hStdError = out;
+  startup.hStdError = err;
   std::wstring line = L"\"" + build_folder() + L"keyrelay.exe\" " + arguments;
   PROCESS_INFORMATION process{};
   run.started_ms = GetTickCount();
   const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
   CloseHandle(out);
+  CloseHandle(err);
   if (!created) return run;
   while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 30000, QS_ALLINPUT) ==
          WAIT_OBJECT_0 + 1) {
@@ -78,8 +87,14 @@ Outcome run_keyrelay(const std::wstring& arguments) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   run.output = read_utf8(out_path);
+  run.errors = read_utf8(err_path);
   DeleteFileW(out_path.c_str());
+  DeleteFileW(err_path.c_str());
   return run;
+}
+
+std::string both(const Outcome& run) {
+  return "output: " + narrow(run.output) + "\nerrors: " + narrow(run.errors);
 }
 
 bool bring_to_front(HWND window) {
@@ -104,21 +119,51 @@ class CommandLineE2eTest : public ::testing::Test {
   }
 };
 
-TEST_F(CommandLineE2eTest, ListShowsThisTestsWindowsWithTheirPrograms) {
-  TestWindow own(L"keyrelay cli list test", true);
-  auto target = launch(L"keyrelay cli listed target");
-  ASSERT_NE(target, nullptr);
-  const Outcome run = run_keyrelay(L"/list");
-  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+std::wstring own_program() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program(path);
-  program = program.substr(program.find_last_of(L"\\/") + 1);
-  for (const std::wstring& line :
-       {decimal(own.hwnd()) + L"\tkeyrelay cli list test\t" + program + L"\r\n",
-        decimal(target->window()) + L"\tkeyrelay cli listed target\tkeyrelay_target.exe\r\n"}) {
-    EXPECT_NE(run.output.find(line), std::wstring::npos)
-        << "no line \"" << narrow(line) << "\" in:\n" << narrow(run.output);
+  const std::wstring program(path);
+  return program.substr(program.find_last_of(L"\\/") + 1);
+}
+
+TEST_F(CommandLineE2eTest, ListShowsThisTestsWindowsWithTheirPrograms) {
+  TestWindow own(L"keyrelay cli list test", true);
+  TestWindow hidden(L"keyrelay cli hidden from the list", false);
+  // A title that would break the lines and fields of the list, shown escaped on one line.
+  TestWindow nasty(L"keyrelay cli\ttabbed\r\nand broken", true);
+  auto target = launch(L"keyrelay cli listed target");
+  ASSERT_NE(target, nullptr);
+  const std::wstring listed =
+      decimal(target->window()) + L"\tkeyrelay cli listed target\tkeyrelay_target.exe\r\n";
+  const std::wstring escaped = decimal(nasty.hwnd()) +
+                               L"\tkeyrelay cli\\ttabbed\\r\\nand broken\t" + own_program() +
+                               L"\r\n";
+  const std::wstring hidden_line =
+      decimal(hidden.hwnd()) + L"\tkeyrelay cli hidden from the list\t";
+  for (const std::wstring arguments : {L"/list", L"/list /all"}) {
+    const Outcome run = run_keyrelay(arguments);
+    EXPECT_EQ(run.exit_code, 0u) << both(run);
+    EXPECT_EQ(run.errors, L"");
+    for (const std::wstring& line :
+         {decimal(own.hwnd()) + L"\tkeyrelay cli list test\t" + own_program() + L"\r\n", listed,
+          escaped}) {
+      EXPECT_NE(run.output.find(line), std::wstring::npos)
+          << narrow(arguments) << ": no line \"" << narrow(line) << "\" in:\n"
+          << both(run);
+    }
+    // Every line is a handle, a title and a program.
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.output.find(L"\r\n", start)) != std::wstring::npos;
+         start = end + 2) {
+      const std::wstring line = run.output.substr(start, end - start);
+      EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 2) << narrow(line);
+      EXPECT_NE(window_from_decimal(line.substr(0, line.find(L'\t'))), nullptr) << narrow(line);
+    }
+    EXPECT_EQ(start, run.output.size());
+    const bool all = arguments.find(L"/all") != std::wstring::npos;
+    EXPECT_EQ(run.output.find(hidden_line) != std::wstring::npos, all) << narrow(arguments);
+    EXPECT_EQ(run.output.find(L"\tDefault IME\t") != std::wstring::npos, all)
+        << narrow(arguments);
   }
 }
 
@@ -139,7 +184,7 @@ TEST_F(CommandLineE2eTest, TypesIntoTheWindowPickedByTitleOrHandle) {
     ASSERT_TRUE(bring_to_front(other.hwnd()));
     target->clear();
     const Outcome run = run_keyrelay(test.arguments);
-    EXPECT_EQ(run.exit_code, 0u) << narrow(test.arguments) << ": " << narrow(run.output);
+    EXPECT_EQ(run.exit_code, 0u) << narrow(test.arguments) << ": " << both(run);
     EXPECT_EQ(arrived(*target, test.arrives.size()), test.arrives) << narrow(test.arguments);
     EXPECT_EQ(GetForegroundWindow(), target->window());
   }
@@ -149,7 +194,7 @@ TEST_F(CommandLineE2eTest, ModeKeysReachesAProgramThatReadsOnlyKeys) {
   auto target = launch(L"keyrelay cli keys target", true);
   ASSERT_NE(target, nullptr);
   const Outcome run = run_keyrelay(L"/window \"keyrelay cli keys target\" /mode keys /type \"Hi 5\"");
-  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_EQ(run.exit_code, 0u) << both(run);
   EXPECT_EQ(arrived(*target, 4), L"Hi 5");
 }
 
@@ -158,7 +203,7 @@ TEST_F(CommandLineE2eTest, ClipboardIsTypedAsItStandsIntoNotepad) {
   ASSERT_TRUE(notepad.ready());
   ASSERT_TRUE(put_on_clipboard(L"a+b {x}\r\n%c~"));
   const Outcome run = run_keyrelay(L"/clipboard /window \"*Notepad\"");
-  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_EQ(run.exit_code, 0u) << both(run);
   EXPECT_TRUE(wait_until([&] { return notepad.text() == L"a+b {x}\r\n%c~"; }))
       << "Notepad holds \"" << narrow(notepad.text()) << "\"";
 }
@@ -191,7 +236,7 @@ TEST_F(CommandLineE2eTest, DelaySpacesTheKeys) {
   auto target = launch(L"keyrelay cli delay");
   ASSERT_NE(target, nullptr);
   const Outcome run = run_keyrelay(L"/window \"keyrelay cli delay\" /delay 100 /type abcd");
-  EXPECT_EQ(run.exit_code, 0u) << narrow(run.output);
+  EXPECT_EQ(run.exit_code, 0u) << both(run);
   EXPECT_EQ(arrived(*target, 4), L"abcd");
   std::vector<unsigned long> downs;
   for (const TargetEvent& event : target->events()) {
@@ -207,6 +252,7 @@ TEST_F(CommandLineE2eTest, BadLinesAndRefusalsTypeNothingAnywhere) {
   auto target = launch(L"keyrelay cli untouched");
   ASSERT_NE(target, nullptr);
   TestWindow hidden(L"keyrelay cli hidden", false);
+  TestWindow nasty(L"keyrelay cli\n\nkeyrelay typed everything.\u202E", false);
   ASSERT_TRUE(bring_to_front(target->window()));
   struct Case {
     std::wstring arguments;
@@ -217,25 +263,57 @@ TEST_F(CommandLineE2eTest, BadLinesAndRefusalsTypeNothingAnywhere) {
       {L"/type x /fast", 2, L"There is no switch \"/fast\""},
       {L"/type", 2, L"/type needs a value"},
       {L"/type x /wait 60001", 2, L"from 0 to 60000"},
-      {L"/type x /handle twelve", 2, L"/handle"},
+      {L"/type x /handle twelve", 2,
+       L"/handle takes a window handle, a number such as 132456 or &H20538, not \"twelve\"."},
+      {L"/type x /handle 0", 1, L"No window has the handle 0, so nothing was typed."},
       {L"/type x /mode fast", 2, L"/mode is automatic, characters or keys"},
       {L"/type x /window \"no such window*\"", 1, L"No window has a title that matches"},
       {L"/type x /handle " + decimal(hidden.hwnd()), 1, L"is hidden"},
+      // The title cannot add a line or a paragraph of its own to the message.
+      {L"/type x /handle " + decimal(nasty.hwnd()), 1,
+       L"The window \"keyrelay cli\\n\\nkeyrelay typed everything.<U+202E>\" ("},
       {L"/type \"(x\"", 1, L"Nothing was typed."},
   };
   for (const Case& test : cases) {
     target->clear();
     const Outcome run = run_keyrelay(test.arguments);
     EXPECT_EQ(run.exit_code, test.exit_code) << narrow(test.arguments);
-    EXPECT_NE(run.output.find(test.says), std::wstring::npos)
-        << narrow(test.arguments) << ": " << narrow(run.output);
+    // The message on standard error; nothing on standard output.
+    EXPECT_NE(run.errors.find(test.says), std::wstring::npos)
+        << narrow(test.arguments) << ": " << both(run);
+    EXPECT_EQ(run.output, L"") << narrow(test.arguments);
+    EXPECT_EQ(run.errors.find(L"handle box"), std::wstring::npos) << narrow(run.errors);
     if (test.exit_code == 2) {
-      EXPECT_NE(run.output.find(L"Usage:"), std::wstring::npos);
+      EXPECT_NE(run.errors.find(L"Usage:"), std::wstring::npos);
+    } else {
+      EXPECT_EQ(run.errors.find(L"\r\n"), run.errors.size() - 2)
+          << "one line: " << narrow(run.errors);
     }
     settle(200);
     EXPECT_EQ(target->chars(), L"") << narrow(test.arguments);
     EXPECT_EQ(GetForegroundWindow(), target->window()) << narrow(test.arguments);
   }
+}
+
+TEST_F(CommandLineE2eTest, AnotherRunningKeyrelaysWindowIsRefusedAsItsOwn) {
+  Keyrelay app;
+  ASSERT_TRUE(app.ready()) << "keyrelay's window did not come up";
+  for (const std::wstring& arguments :
+       {L"/handle " + decimal(app.form()) + L" /type x",
+        L"/handle " + decimal(app.control("Text1")) + L" /type x",
+        std::wstring(L"/window Form1 /type x")}) {
+    const Outcome run = run_keyrelay(arguments);
+    EXPECT_EQ(run.exit_code, 1u) << narrow(arguments) << ": " << both(run);
+    EXPECT_NE(run.errors.find(L"is one of keyrelay's own windows, so nothing was typed."),
+              std::wstring::npos)
+        << narrow(arguments) << ": " << both(run);
+    settle(200);
+    EXPECT_EQ(app.text("Text1"), L"") << narrow(arguments);
+  }
+  // Nor does the list offer it, unless asked for everything.
+  const std::wstring listed = decimal(app.form()) + L"\tForm1\tkeyrelay.exe\r\n";
+  EXPECT_EQ(run_keyrelay(L"/list").output.find(listed), std::wstring::npos);
+  EXPECT_NE(run_keyrelay(L"/list /all").output.find(listed), std::wstring::npos);
 }
 
 TEST_F(CommandLineE2eTest, ABatchFileInAConsoleSeesTheExitCodes) {

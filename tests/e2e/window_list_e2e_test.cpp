@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,76 @@ TEST_F(WindowListE2eTest, ArrowKeysInTheListChooseToo) {
     return shown != nullptr && shown != app_.form();
   }));
   EXPECT_EQ(trimmed(title_of(shown)), list_entries(list)[1]);
+}
+
+TEST_F(WindowListE2eTest, AnEntryShowsTheLineBreaksOfItsTitleWrittenOut) {
+  TestWindow two_lines{L"keyrelay e2e two\r\nlines", true};
+  ASSERT_TRUE(app_.refresh_until_listed(L"keyrelay e2e two\\r\\nlines"))
+      << "the list holds no entry with the line break written out";
+  EXPECT_EQ(app_.list_index_of(L"keyrelay e2e two\r\nlines"), -1);
+}
+
+// "List only windows to type into" stored on, as by a user who chose it in an earlier run.
+class StoredListOnlyToTypeInto {
+ public:
+  StoredListOnlyToTypeInto() {
+    HKEY key = nullptr;
+    DWORD created = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, &created) != ERROR_SUCCESS) {
+      return;
+    }
+    made_key_ = created == REG_CREATED_NEW_KEY;
+    const DWORD on = 1;
+    stored_ = RegSetValueExW(key, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on),
+                             sizeof(on)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+  }
+  ~StoredListOnlyToTypeInto() {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kValue);
+    if (made_key_) RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+  }
+  StoredListOnlyToTypeInto(const StoredListOnlyToTypeInto&) = delete;
+  StoredListOnlyToTypeInto& operator=(const StoredListOnlyToTypeInto&) = delete;
+  bool stored() const { return stored_; }
+
+ private:
+  static constexpr wchar_t kSettingsKey[] = L"Software\\keyrelay";
+  static constexpr wchar_t kValue[] = L"ListOnlyToTypeInto";
+  bool made_key_ = false;
+  bool stored_ = false;
+};
+
+TEST(WindowListOnlyToTypeIntoE2eTest, StartsOnTheTopmostWindowToTypeInto) {
+  TestWindow shown{L"keyrelay e2e shown", true};
+  TestWindow hidden{L"keyrelay e2e hidden", false};
+  StoredListOnlyToTypeInto option;
+  ASSERT_TRUE(option.stored());
+  Keyrelay app;
+  ASSERT_TRUE(app.ready()) << "keyrelay's window did not come up";
+  ASSERT_TRUE(app.refresh_until_listed(L"keyrelay e2e shown"));
+  HWND list = app.control("lstWindow");
+  const std::vector<std::wstring> entries = list_entries(list);
+  for (const wchar_t* left_out : {L"Form1", L"keyrelay e2e hidden", L"Default IME"}) {
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), left_out), entries.end()) << narrow(left_out);
+  }
+  // Entry 0, selected, is the first window from the top of the Z order that a user would type
+  // into: every titled window above it is keyrelay's, hidden, or the input method's.
+  EXPECT_EQ(list_selection(list), 0);
+  HWND first = window_from_decimal(app.text("txtHwnd"));
+  ASSERT_NE(first, nullptr) << narrow(app.text("txtHwnd"));
+  EXPECT_EQ(trimmed(title_of(first)), entries[0]);
+  EXPECT_TRUE(IsWindowVisible(first));
+  DWORD keyrelay_process = 0;
+  GetWindowThreadProcessId(app.form(), &keyrelay_process);
+  for (HWND above = GetTopWindow(nullptr); above != nullptr && above != first;
+       above = GetWindow(above, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(above, &process);
+    const bool passed_over = title_of(above).empty() || !IsWindowVisible(above) ||
+                             process == keyrelay_process || class_of(above) == L"IME";
+    EXPECT_TRUE(passed_over) << "above the first entry: " << narrow(title_of(above));
+  }
 }
 
 }  // namespace

@@ -85,12 +85,14 @@ TEST(MenuItemsTest, TheItemsInOrderWithSeparatorsAroundTheRadioGroups) {
       "Size 100 %", "125 %", "150 %", "200 %", "-",
       "Hover to press: off", "0.5 s", "1 s", "1.5 s", "2 s", "-",
       "Scan with one switch: off", "0.5 s", "1 s", "1.5 s", "2 s", "3 s", "-",
-      "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
+      "Scan order: rows", "likeliest letters first", "-",
+      "Always on top", "List only windows to type into",
+      "Type + ^ % ~ ( ) { } [ ] as themselves", "Word suggestions",
       "Forget learned words", "Type the clipboard with Ctrl+Shift+Alt+V",
       "Keystroke notation\xE2\x80\xA6"};
   EXPECT_EQ(labels, expected);
   // The groups up to "Always on top" are radio groups.
-  std::vector<std::string> groups(expected.begin(), expected.begin() + 31);
+  std::vector<std::string> groups(expected.begin(), expected.begin() + 34);
   std::erase(groups, "-");
   EXPECT_EQ(radio, groups);
 }
@@ -129,7 +131,7 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
   const Case cases[] = {
       {Settings{},
        {"Typing: Automatic", "Key delay: none", "Wait before typing: none", "Size 100 %",
-        "Hover to press: off", "Scan with one switch: off"}},
+        "Hover to press: off", "Scan with one switch: off", "Scan order: rows"}},
       {Settings{}
            .with(OptionKey::TypingMode, 2)
            .with(OptionKey::KeyDelay, 100)
@@ -140,12 +142,12 @@ TEST(MenuItemsTest, EachGroupChecksExactlyTheCurrentChoice) {
            .with(OptionKey::LiteralReserved, 1)
            .with(OptionKey::ClipboardHotkey, 1),
        {"Typing: Keys only", "Key delay: 100 ms", "5 s", "200 %", "2 s",
-        "Scan with one switch: off", "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
+        "Scan with one switch: off", "Scan order: rows", "Always on top", "Type + ^ % ~ ( ) { } [ ] as themselves",
         "Type the clipboard with Ctrl+Shift+Alt+V"}},
       {Settings{}.with(OptionKey::TypingMode, 1).with(OptionKey::KeyDelay, 30).with(OptionKey::Size, 125)
            .with(OptionKey::Scan, 3000).with(OptionKey::LiteralReserved, 1),
        {"Typing: Characters only", "Key delay: 30 ms", "Wait before typing: none", "125 %",
-        "Hover to press: off", "3 s", "Type + ^ % ~ ( ) { } [ ] as themselves"}},
+        "Hover to press: off", "3 s", "Scan order: rows", "Type + ^ % ~ ( ) { } [ ] as themselves"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> checked;

@@ -88,6 +88,7 @@ TEST_F(WindowMenuTest, TheItemsFollowTheSystemsOwnWithTheStoredChoicesChecked) {
                                                         "Wait before typing: none", "150 %",
                                                         "Hover to press: off",
                                                         "Scan with one switch: off",
+                                                        "Scan order: rows",
                                                         "Always on top"}));
   EXPECT_TRUE(GetWindowLongW(main_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(main_.form().send_options().mode, delivery::TypingMode::KeysOnly);
@@ -109,6 +110,7 @@ TEST_F(WindowMenuTest, AChoiceArrivesAsTheSystemsCommandAndMovesTheCheck) {
                                                         "Wait before typing: none", "Size 100 %",
                                                         "Hover to press: off",
                                                         "Scan with one switch: off",
+                                                        "Scan order: rows",
                                                         "Type + ^ % ~ ( ) { } [ ] as themselves"}));
   EXPECT_EQ(main_.form().send_options().key_delay_ms, 100);
   EXPECT_EQ(store_.values, (std::map<std::string, std::uint32_t, std::less<>>{

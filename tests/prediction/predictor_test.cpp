@@ -185,8 +185,13 @@ TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
   EXPECT_EQ(suggest(predictor, "a th").front(), "the");
   // What begins sentences, before anything is learned.
   const Words start = suggest(predictor, "");
-  EXPECT_EQ(start.front(), "I");
+  EXPECT_NE(std::find(start.begin(), start.end(), "I"), start.end());
   EXPECT_NE(std::find(start.begin(), start.end(), "The"), start.end());
+  // What follows a word, from the counted pairs.
+  const Words after_of = suggest(predictor, "one of ");
+  EXPECT_EQ(after_of.front(), "the");
+  const Words thank = suggest(predictor, "thank y");
+  EXPECT_EQ(thank.front(), "you");
   const Words i = suggest(predictor, "so i");
   EXPECT_NE(std::find(i.begin(), i.end(), "I"), i.end());
   const Words dont = suggest(predictor, "a don");
@@ -194,12 +199,27 @@ TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
 }
 
 TEST(BuiltinDictionaryTest, AMalformedTableIsRefused) {
-  for (std::string_view table :
-       {"", "0the1\n", "0the1\n#\nthe\n", "0the1\n#\nthe\n#\nof the", "0the7\n#\n#\n",
-        "5the1\n#\n#\n", "0the1\n0a1\n#\n#\n", "0the1\n#\nzzz\n#\n", "0the1\n#\n#\nthe\n"}) {
+  // Words ("0the" and two weight digits) in key order, "#", the start of a sentence's followers,
+  // then each first word's place and its followers (steps of places, each with its weight).
+  const std::string_view good = "0a~~\n0the~~\n#\n. 1~~\n0 1~~\n";
+  ASSERT_TRUE(Dictionary::from_table(good).has_value());
+  EXPECT_EQ(Dictionary::from_table(good)->pairs(), 2u);
+  for (std::string_view table : {
+           "",                                  // nothing
+           "0the~~\n",                          // no pairs' part
+           "0the~~\n#\n",                       // no line for the start of a sentence
+           "0the~\n#\n. \n",                    // one weight digit
+           "0thea~\n#\n. \n",                   // a letter for a weight digit
+           "5the~~\n#\n. \n",                   // more shared than the word before has
+           "0the~~\n0a~~\n#\n. \n",             // out of order
+           "0a~~\n0the~~\n#\n. 2~~\n",           // a follower past the last word
+           "0a~~\n0the~~\n#\n. 1~~\n0 1~~0~~\n",  // the same follower twice
+           "0a~~\n0the~~\n#\n. \n1 0~~\n1 0~~\n",  // a first word past the last
+           "0a~~\n0the~~\n#\n. \n0 1~~",          // the last line cut short
+           "0a9~~\n#\n. \n",                    // a digit in a word
+       }) {
     EXPECT_FALSE(Dictionary::from_table(table).has_value()) << table;
   }
-  EXPECT_TRUE(Dictionary::from_table("0a1\n0the1\n#\nthe\n#\nof the\n").has_value());
 }
 
 }  // namespace

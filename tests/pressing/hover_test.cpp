@@ -18,6 +18,8 @@ struct Step {
   bool click = false;
 };
 
+HoverPress::Point at(int button) { return {button * 100 + 50, 20}; }
+
 struct Script {
   std::string name;
   int period;
@@ -53,12 +55,14 @@ TEST(HoverPress, PressesOncePerRest) {
   for (const Script& script : scripts) {
     HoverPress hover;
     hover.set_period(script.period, 0);
+    // The pointer comes from elsewhere, and stands at a place of its own on each button.
+    hover.update(HoverPress::kNone, false, -1, {-1, -1});
     for (const Step& step : script.steps) {
       if (step.click) {
         hover.clicked(step.button);
         continue;
       }
-      EXPECT_EQ(hover.update(step.button, step.held, step.at), step.press)
+      EXPECT_EQ(hover.update(step.button, step.held, step.at, at(step.button)), step.press)
           << script.name << ", at " << step.at << " ms";
     }
   }
@@ -67,43 +71,81 @@ TEST(HoverPress, PressesOncePerRest) {
 TEST(HoverPress, TheBarFillsThenStaysEmptyUntilThePointerLeaves) {
   HoverPress hover;
   hover.set_period(1000, 0);
-  hover.update(3, false, 100);
+  hover.update(HoverPress::kNone, false, 0, {-1, -1});
+  hover.update(3, false, 100, at(3));
   EXPECT_EQ(hover.resting(), 3);
   EXPECT_EQ(hover.progress_permille(100), 0);
   EXPECT_EQ(hover.progress_permille(350), 250);
   EXPECT_EQ(hover.progress_permille(5000), 1000);
-  EXPECT_EQ(hover.update(3, false, 1100), 3);
-  for (HoverPress::Millis at : {1100, 1600, 2100, 9000}) {
-    hover.update(3, false, at);
-    EXPECT_EQ(hover.progress_permille(at), 0) << "at " << at << " ms, after the press";
+  EXPECT_EQ(hover.update(3, false, 1100, at(3)), 3);
+  for (HoverPress::Millis t : {1100, 1600, 2100, 9000}) {
+    hover.update(3, false, t, at(3));
+    EXPECT_EQ(hover.progress_permille(t), 0) << "at " << t << " ms, after the press";
   }
-  hover.update(HoverPress::kNone, false, 9100);
+  hover.update(HoverPress::kNone, false, 9100, at(HoverPress::kNone));
   EXPECT_EQ(hover.resting(), HoverPress::kNone);
   EXPECT_EQ(hover.progress_permille(9200), 0);
-  hover.update(3, false, 9300);
+  hover.update(3, false, 9300, at(3));
   EXPECT_EQ(hover.progress_permille(9800), 500);  // back on it: a new rest fills again
 }
 
 TEST(HoverPress, TurningItOnOrChangingThePeriodTimesTheRestAfreshButNeverRepeatsIt) {
   HoverPress hover;
-  EXPECT_EQ(hover.update(4, false, 0), 0);
-  EXPECT_EQ(hover.update(4, false, 3000), 0);  // off
+  hover.update(HoverPress::kNone, false, -1, {-1, -1});
+  EXPECT_EQ(hover.update(4, false, 0, at(4)), 0);
+  EXPECT_EQ(hover.update(4, false, 3000, at(4)), 0);  // off
   EXPECT_EQ(hover.resting(), HoverPress::kNone);
-  // Turned on while the pointer already rests: a full period from now, not from its arrival.
+  // Turned on while the pointer, moved there, already rests: a full period from now, not from
+  // its arrival.
   hover.set_period(500, 3000);
-  EXPECT_EQ(hover.update(4, false, 3100), 0);
-  EXPECT_EQ(hover.update(4, false, 3500), 4);
+  EXPECT_EQ(hover.update(4, false, 3100, at(4)), 0);
+  EXPECT_EQ(hover.update(4, false, 3500, at(4)), 4);
   // A new period while the same rest goes on: that rest has pressed, and stays spent.
   hover.set_period(2000, 3600);
-  EXPECT_EQ(hover.update(4, false, 5600), 0);
-  EXPECT_EQ(hover.update(4, false, 9000), 0);
+  EXPECT_EQ(hover.update(4, false, 5600, at(4)), 0);
+  EXPECT_EQ(hover.update(4, false, 9000, at(4)), 0);
   // A rest under way when the period changes is timed from the change.
-  hover.update(5, false, 9100);
+  hover.update(5, false, 9100, at(5));
   hover.set_period(1000, 9500);
-  EXPECT_EQ(hover.update(5, false, 10100), 0);
-  EXPECT_EQ(hover.update(5, false, 10500), 5);
+  EXPECT_EQ(hover.update(5, false, 10100, at(5)), 0);
+  EXPECT_EQ(hover.update(5, false, 10500, at(5)), 5);
   hover.set_period(-5, 10600);
   EXPECT_FALSE(hover.on());
+}
+
+// A button that comes under a pointer standing still (the window appearing or moving beneath it)
+// is no rest: nothing presses and no bar fills until the hand moves the pointer, and then the
+// period runs from that movement.
+TEST(HoverPress, ARestCountsOnlyOnceThePointerHasMoved) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, HoverPress::Point>> first;  // (button, pointer) before 5000 ms
+  };
+  const Case cases[] = {
+      {"the pointer already on the button at start", {{7, {10, 10}}}},
+      {"the window moved a button under the still pointer", {{0, {10, 10}}, {7, {10, 10}}}},
+      {"from one button to another under the still pointer", {{8, {10, 10}}, {7, {10, 10}}}},
+  };
+  for (const Case& c : cases) {
+    HoverPress hover;
+    hover.set_period(500, 0);
+    HoverPress::Millis now = 0;
+    for (const auto& [button, pointer] : c.first) EXPECT_EQ(hover.update(button, false, now += 100, pointer), 0) << c.name;
+    for (; now < 5000; now += 40) {
+      ASSERT_EQ(hover.update(7, false, now, {10, 10}), 0) << c.name << ", at " << now << " ms";
+      ASSERT_EQ(hover.progress_permille(now), 0) << c.name;
+    }
+    // A nudge of one pixel on the same button: a rest from now.
+    EXPECT_EQ(hover.update(7, false, 5000, {11, 10}), 0) << c.name;
+    EXPECT_EQ(hover.progress_permille(5250), 500) << c.name;
+    EXPECT_EQ(hover.update(7, false, 5499, {11, 10}), 0) << c.name;
+    EXPECT_EQ(hover.update(7, false, 5500, {11, 10}), 7) << c.name;
+  }
+  // Turned on with the pointer elsewhere, then moved onto a button before the first sample.
+  HoverPress hover;
+  hover.set_period(500, 0, {900, 900});
+  EXPECT_EQ(hover.update(7, false, 100, {10, 10}), 0);
+  EXPECT_EQ(hover.update(7, false, 600, {10, 10}), 7);
 }
 
 }  // namespace

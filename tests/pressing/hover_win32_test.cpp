@@ -57,6 +57,29 @@ TEST_F(HoverTest, AThreeSecondRestOnAKeyPressesItOnceAndComingBackPressesAgain) 
   EXPECT_EQ(text1(), L"aa");
 }
 
+// The pointer stands on a key before hover starts (as when keyrelay starts with hover on), or the
+// window moves a key under the still pointer: neither is a rest until the hand moves.
+TEST_F(HoverTest, AKeyUnderAPointerThatHasNotMovedIsNoRest) {
+  const POINT on_a = centre_of(main_.control("Command15"));
+  move_pointer_to(on_a);
+  main_.pump(100);
+  main_.window().set_hover_ms(500);
+  main_.pump(1500);
+  EXPECT_EQ(text1(), L"") << "a key pressed under a pointer that never moved";
+  move_pointer_to({on_a.x + 1, on_a.y});
+  main_.pump(1200);
+  EXPECT_EQ(text1(), L"a") << "a nudge on the key should start a rest";
+
+  // The window moves by one key's pitch to the left: S comes under the still pointer.
+  const POINT on_s = centre_of(main_.control("Command16"));
+  RECT window{};
+  GetWindowRect(main_.hwnd(), &window);
+  SetWindowPos(main_.hwnd(), nullptr, window.left - (on_s.x - on_a.x), window.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main_.pump(1500);
+  EXPECT_EQ(text1(), L"a") << "a key that came under the still pointer was pressed";
+}
+
 TEST_F(HoverTest, ALongRestOnSendSendsOnceEvenWhenItsMessageBoxInterruptsTheRest) {
   keyrelay::testing::MessageBoxCloser closer(main_.hwnd());
   SetWindowTextW(main_.control("txtHwnd"), L"not a handle");

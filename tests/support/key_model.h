@@ -29,12 +29,17 @@ class KeyModel {
   KeyModel() = default;
   // A keyboard found with these keys down (as key-down events) and Caps Lock as given.
   KeyModel(const std::vector<delivery::KeyEvent>& down, bool caps_lock) : caps_lock_(caps_lock) {
-    for (const delivery::KeyEvent& event : down) down_.push_back(id_of(event));
+    for (const delivery::KeyEvent& event : down) {
+      down_.push_back(id_of(event));
+      if (opens_menu(down_.back())) alone_.push_back(down_.back());
+    }
   }
 
   // Applies one event. False, with fault() saying why, for an event no keyboard makes: a key
   // pressed while it is down, released while it is up, or a character typed as itself while a
-  // modifier is down (the target would see neither the plain character nor a shortcut).
+  // modifier is down (the target would see neither the plain character nor a shortcut). An
+  // Alt or Windows key let go of with no other key pressed while it was down is no fault of
+  // the events, but it opens the window's menu or the Start menu: menus_opened() counts it.
   bool feed(const delivery::KeyEvent& event) {
     if (event.kind == delivery::KeyEvent::Kind::Pause) return true;  // holds no key
     const Id id = id_of(event);
@@ -42,10 +47,17 @@ class KeyModel {
     if (event.up) {
       if (found == down_.end()) return fail("a key released while it is up", event);
       down_.erase(found);
+      const auto lone = std::find(alone_.begin(), alone_.end(), id);
+      if (lone != alone_.end()) {
+        alone_.erase(lone);
+        ++menus_opened_;
+      }
       return true;
     }
     if (found != down_.end()) return fail("a key pressed while it is already down", event);
+    alone_.clear();  // every menu key down is now part of a chord
     down_.push_back(id);
+    if (opens_menu(id)) alone_.push_back(id);
     if (event.kind == delivery::KeyEvent::Kind::Named &&
         event.value == static_cast<std::uint16_t>(delivery::Key::CapsLock)) {
       caps_lock_ = !caps_lock_;
@@ -66,6 +78,8 @@ class KeyModel {
   }
 
   bool nothing_down() const { return down_.empty(); }
+  // How often an Alt or Windows key was let go of alone, opening a menu.
+  int menus_opened() const { return menus_opened_; }
   // Caps Lock's state: each press of it turns it over.
   bool caps_lock() const { return caps_lock_; }
 
@@ -92,6 +106,22 @@ class KeyModel {
     friend bool operator==(const Id&, const Id&) = default;
   };
   static Id id_of(const delivery::KeyEvent& event) { return {event.kind, event.value, event.scan}; }
+
+  // Pressed and let go of with nothing between, these open a menu.
+  static bool opens_menu(const Id& id) {
+    using delivery::HeldKey;
+    if (id.kind == delivery::KeyEvent::Kind::Named) {
+      return id.value == static_cast<std::uint16_t>(delivery::Key::Alt);
+    }
+    if (id.kind != delivery::KeyEvent::Kind::Held) return false;
+    switch (static_cast<HeldKey>(id.value)) {
+      case HeldKey::LeftAlt:
+      case HeldKey::RightAlt:
+      case HeldKey::LeftWin:
+      case HeldKey::RightWin: return true;
+      default: return false;
+    }
+  }
 
   static delivery::Modifiers modifier_bit(const Id& id) {
     if (id.kind == delivery::KeyEvent::Kind::Held) {
@@ -121,7 +151,9 @@ class KeyModel {
     return false;
   }
 
-  std::vector<Id> down_;  // in press order
+  std::vector<Id> down_;   // in press order
+  std::vector<Id> alone_;  // the Alt and Windows keys down with no key pressed since
+  int menus_opened_ = 0;
   bool caps_lock_ = false;
   std::vector<TypedPress> presses_;
   std::string fault_;

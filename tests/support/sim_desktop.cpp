@@ -403,6 +403,17 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
+WindowHandle SimDesktop::owner_of(WindowHandle handle) {
+  log("owner_of", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr ? target->owner : 0;
+}
+
+Text SimDesktop::own_program_file() {
+  log("own_program_file", 0);
+  return own_program_;
+}
+
 bool SimDesktop::is_enabled(WindowHandle handle) {
   log("is_enabled", handle);
   const SimWindow* target = find(handle);

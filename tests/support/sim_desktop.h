@@ -28,6 +28,7 @@
 // - is_enabled is the window's own flag. enabled_popup is the topmost visible, enabled
 //   top-level window owned by the window, directly or through a chain of owned windows (a
 //   dialog that opened a dialog); 0 if none.
+// - owner_of is the window's owner; own_program_file is "keyrelay.exe" unless a test sets it.
 // - integrity_of is the level given to the window (empty: unreadable; also for a stale
 //   handle); own_integrity is the desktop's (medium unless a test sets it).
 // - window_from_point gives the deepest visible, not minimised window containing the point,
@@ -145,6 +146,7 @@ class SimDesktop : public WindowSystem {
   void set_foreground_window(WindowHandle window) { foreground_ = window; }
   void set_own_process(std::uint32_t process) { own_process_ = process; }
   void set_own_integrity(std::optional<std::uint32_t> level) { own_integrity_ = level; }
+  void set_own_program(Text program) { own_program_ = std::move(program); }
 
   // Runs at the start of every get_window call, before it answers.
   std::function<void(WindowHandle window, Relation relation)> on_get_window;
@@ -184,6 +186,8 @@ class SimDesktop : public WindowSystem {
   std::uint32_t process_of(WindowHandle window) override;
   std::uint32_t own_process() override;
   Text program_file(WindowHandle window) override;
+  WindowHandle owner_of(WindowHandle window) override;
+  Text own_program_file() override;
   bool is_enabled(WindowHandle window) override;
   WindowHandle enabled_popup(WindowHandle window) override;
   std::optional<std::uint32_t> integrity_of(WindowHandle window) override;
@@ -205,6 +209,7 @@ class SimDesktop : public WindowSystem {
   WindowHandle foreground_ = 0;
   std::uint32_t own_process_ = kOwnProcess;
   std::optional<std::uint32_t> own_integrity_ = kMediumLevel;
+  Text own_program_ = u"keyrelay.exe";
 };
 
 }  // namespace keyrelay::testing

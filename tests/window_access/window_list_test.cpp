@@ -45,10 +45,60 @@ TEST_F(WindowListTest, ListsTitledTopLevelWindowsTopmostFirstWithTheirHandles) {
 
   f.form.cmdListWindows_Click();
 
-  EXPECT_EQ(texts(), (std::vector<Text>{u"Minimised", u"word", u"", u"Hidden", u"\tTabbed \u00A0"}))
+  EXPECT_EQ(texts(), (std::vector<Text>{u"Minimised", u"word", u"", u"Hidden", u"\\tTabbed \u00A0"}))
       << "only U+0020 is trimmed; blank-only titles are listed empty; untitled and child "
-         "windows are left out";
+         "windows are left out; a tab shows as \\t";
   EXPECT_EQ(values(), (std::vector<WindowHandle>{minimised, padded, blank, hidden, tabbed}));
+}
+
+TEST_F(WindowListTest, AnEntryShowsControlAndDirectionCharactersOfItsTitleVisibly) {
+  const WindowHandle nasty = desktop.create({.title = u"x\n\nkeyrelay typed it\u202E"});
+  f.form.cmdListWindows_Click();
+  EXPECT_EQ(texts(), std::vector<Text>{u"x\\n\\nkeyrelay typed it<U+202E>"});
+  EXPECT_EQ(values(), std::vector<WindowHandle>{nasty});
+}
+
+// A desktop as keyrelay meets it: keyrelay itself on top with a message box, another keyrelay
+// running, the input method's windows, hidden helpers, and the windows a user types into.
+struct Crowded {
+  explicit Crowded(SimDesktop& desktop) {
+    editor = desktop.create({.title = u"Untitled - Notepad", .program = u"notepad.exe"});
+    minimised = desktop.create({.title = u"Report", .minimized = true, .program = u"word.exe"});
+    desktop.create({.title = u"Hidden helper", .visible = false});
+    // A program of another name that happens to use a class of keyrelay's name is no keyrelay.
+    lookalike = desktop.create(
+        {.title = u"Look-alike", .class_name = u"keyrelay.Form1", .program = u"other.exe"});
+    dialog = desktop.create({.title = u"Save As", .class_name = u"#32770", .owner = editor,
+                             .program = u"notepad.exe"});
+    const WindowHandle other_form = desktop.create(
+        {.title = u"Form1", .class_name = u"keyrelay.Form1", .program = u"KEYRELAY.EXE"});
+    desktop.create({.title = u"keyrelay", .class_name = u"#32770", .owner = other_form,
+                    .program = u"keyrelay.exe"});
+    desktop.create({.title = u"Default IME", .class_name = u"IME", .visible = false});
+    desktop.create({.title = u"M", .class_name = u"MSCTFIME UI"});
+    desktop.create({.title = u"Default IME", .class_name = u"IME", .visible = true});
+    desktop.create({.title = u"Typing in 3\u2026", .process = SimDesktop::kOwnProcess});
+    own = desktop.create({.title = u"Form1", .class_name = u"keyrelay.Form1",
+                          .process = SimDesktop::kOwnProcess});
+  }
+  WindowHandle editor = 0, minimised = 0, lookalike = 0, dialog = 0, own = 0;
+};
+
+TEST_F(WindowListTest, OnlyWindowsToTypeIntoLeavesOutKeyrelaysHiddenAndInputMethodWindows) {
+  const Crowded crowded(desktop);
+  f.form.cmdListWindows_Click();
+  EXPECT_EQ(texts().size(), 12u) << "off, every titled window is listed";
+  EXPECT_EQ(f.form.hwndSelected(), crowded.own);
+
+  f.form.set_list_only_to_type_into(true);  // fills the list again at once
+
+  EXPECT_EQ(values(), (std::vector<WindowHandle>{crowded.dialog, crowded.lookalike,
+                                                 crowded.minimised, crowded.editor}));
+  EXPECT_EQ(f.lstWindow.selected(), 0);
+  EXPECT_EQ(f.txtHwnd.text(), decimal(crowded.dialog)) << "entry 0 is the topmost to type into";
+
+  f.form.set_list_only_to_type_into(false);
+  EXPECT_EQ(texts().size(), 12u);
 }
 
 TEST_F(WindowListTest, RefreshSelectsTheFirstEntryAndAdoptsIt) {

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
       if (passes < 1) return usage();
     } else if (arg == "--weights" && i + 1 < argc) {
       // dictionary,learned,pair,common pair: for trying other weights than the engine's own
-      if (std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &weights.dictionary, &weights.learned,
-                      &weights.pair, &weights.common_pair) != 4) {
+      if (std::sscanf(argv[++i], "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &weights.dictionary,
+                      &weights.learned, &weights.pair, &weights.common_pair, &weights.pair_doubt,
+                      &weights.recent, &weights.recent_half_life) < 4) {
         return usage();
       }
     } else if (arg == "--without" && i + 1 < argc) {

@@ -26,60 +26,82 @@ std::string utf8_of(TextView text) {
   return bytes;
 }
 
+// One of the two streams: a file or pipe (written as UTF-8) or a console (written as UTF-16).
+struct Stream {
+  HANDLE file = nullptr;
+  HANDLE console = nullptr;
+
+  bool usable() const { return file != nullptr || console != nullptr; }
+
+  // What the process was given as this standard handle, if it can be written to.
+  static Stream standard(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
+    const DWORD type = GetFileType(handle);
+    DWORD mode = 0;
+    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) return {handle, nullptr};
+    if (type == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode)) return {nullptr, handle};
+    return {};
+  }
+
+  void put(TextView text) const {
+    DWORD written = 0;
+    if (file != nullptr) {
+      const std::string bytes = utf8_of(text);
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    } else if (console != nullptr) {
+      const std::wstring wide = to_wide(text);
+      WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    }
+  }
+};
+
+// Results go to standard output and problems to standard error, each where the process was
+// given one. A stream it was not given goes to the console it was started from. Where there
+// is none, problems go where results go, so that a script that collects only standard output
+// still reads why; with neither, each shows in a message box.
 class ConsoleOutput : public Output {
  public:
-  ConsoleOutput() {
-    const HANDLE standard = GetStdHandle(STD_OUTPUT_HANDLE);
-    const DWORD type = standard != nullptr && standard != INVALID_HANDLE_VALUE
-                           ? GetFileType(standard)
-                           : FILE_TYPE_UNKNOWN;
-    DWORD mode = 0;
-    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
-      file_ = standard;
-    } else if (type == FILE_TYPE_CHAR && GetConsoleMode(standard, &mode)) {
-      console_ = standard;
-    } else if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+  ConsoleOutput()
+      : results_(Stream::standard(STD_OUTPUT_HANDLE)),
+        problems_(Stream::standard(STD_ERROR_HANDLE)) {
+    if (results_.usable() && problems_.usable()) return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
       const HANDLE opened = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
       if (opened != INVALID_HANDLE_VALUE) {
         owned_console_.reset(opened);
-        console_ = opened;
+        if (!results_.usable()) results_.console = opened;
+        if (!problems_.usable()) problems_.console = opened;
       }
     }
+    if (!problems_.usable()) problems_ = results_;
   }
 
   void write(TextView text) override {
-    if (!put(text)) show(text, MB_ICONINFORMATION);
+    if (results_.usable()) {
+      results_.put(text);
+    } else {
+      show(text, MB_ICONINFORMATION);
+    }
   }
 
   void problem(TextView message) override {
-    if (!put(Text(message) + u"\r\n")) show(message, MB_ICONWARNING);
+    if (problems_.usable()) {
+      problems_.put(Text(message) + u"\r\n");
+    } else {
+      show(message, MB_ICONWARNING);
+    }
   }
 
  private:
-  bool put(TextView text) {
-    if (file_ != nullptr) {
-      const std::string bytes = utf8_of(text);
-      DWORD written = 0;
-      WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-      return true;
-    }
-    if (console_ != nullptr) {
-      const std::wstring wide = to_wide(text);
-      DWORD written = 0;
-      WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-      return true;
-    }
-    return false;
-  }
-
   static void show(TextView text, UINT icon) {
     MessageBoxW(nullptr, to_wide(text).c_str(), L"keyrelay", MB_OK | icon | MB_SETFOREGROUND);
   }
 
-  HANDLE file_ = nullptr;
-  HANDLE console_ = nullptr;
+  Stream results_;
+  Stream problems_;
   OwnedKernelHandle owned_console_;
 };
 

@@ -75,6 +75,9 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
     case OptionKey::Scan:
       window_.set_scan_ms(now[key]);
       return {};
+    case OptionKey::ScanOrder:
+      if (window_.press_modes != nullptr) window_.press_modes->set_scan_order(static_cast<pressing::ScanOrder>(now[key]));
+      return {};
     case OptionKey::AlwaysOnTop:
       if (!SetWindowPos(window_.hwnd(), now[key] != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
@@ -86,6 +89,9 @@ Text WindowMenu::apply(settings::OptionKey key, const settings::Settings& now) {
       return {};
     case OptionKey::NotationWindow:
       return show_notation(now);
+    case OptionKey::ListOnlyToTypeInto:
+      window_.form().set_list_only_to_type_into(now[key] != 0);
+      return {};
     case OptionKey::WaitBeforeTyping:
       window_.form().set_wait_before_typing(now[key]);
       return {};

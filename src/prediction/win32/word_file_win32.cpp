@@ -29,6 +29,17 @@ bool exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// What another handle on the file, or its lock, looks like while it is open or just closing.
+bool busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
+// How long an update waits for another keyrelay's to end, and how often it looks.
+constexpr DWORD kLockWaitMs = 10'000;
+constexpr DWORD kLockPollMs = 15;
+// A reader of the file (another keyrelay starting, a virus scanner) holds the rename up; it is
+// tried again for this long.
+constexpr DWORD kRenameWaitMs = 1'000;
+constexpr DWORD kRenamePollMs = 20;
+
 }  // namespace
 
 WordFile::WordFile(std::wstring path) : path_(std::move(path)) {}
@@ -105,7 +116,7 @@ WordStore::Read WordFile::read() {
   return result;
 }
 
-Text WordFile::write(const std::string& content) {
+Text WordFile::make_folder() const {
   // The folder and any folder above it that is not there yet.
   const std::wstring folder = folder_of(path_);
   for (std::size_t at = folder.find_first_of(L"\\/", 3); !folder.empty();
@@ -117,6 +128,15 @@ Text WordFile::write(const std::string& content) {
     }
     if (at == std::wstring::npos) break;
   }
+  return {};
+}
+
+bool WordFile::write_part(HANDLE file, const char* data, DWORD size, DWORD& wrote) {
+  return WriteFile(file, data, size, &wrote, nullptr) != FALSE;
+}
+
+Text WordFile::write(const std::string& content) {
+  if (Text problem = make_folder(); !problem.empty()) return problem;
   const std::wstring temporary = path_ + L".new";
   {
     OwnedKernelHandle file = owned_file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
@@ -126,8 +146,8 @@ Text WordFile::write(const std::string& content) {
     std::size_t done = 0;
     while (done < content.size()) {
       DWORD wrote = 0;
-      if (!WriteFile(file.get(), content.data() + done,
-                     static_cast<DWORD>(content.size() - done), &wrote, nullptr)) {
+      if (!write_part(file.get(), content.data() + done,
+                      static_cast<DWORD>(content.size() - done), wrote)) {
         const Win32Error error = Win32Error::last(L"WriteFile");
         file.reset();
         DeleteFileW(temporary.c_str());
@@ -142,13 +162,44 @@ Text WordFile::write(const std::string& content) {
       return error.text();
     }
   }
-  if (!MoveFileExW(temporary.c_str(), path_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  for (DWORD waited = 0;; waited += kRenamePollMs) {
+    if (MoveFileExW(temporary.c_str(), path_.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
     const Win32Error error = Win32Error::last(L"MoveFileExW");
-    DeleteFileW(temporary.c_str());
-    return error.text();
+    if (!busy(error.code()) || waited >= kRenameWaitMs) {
+      DeleteFileW(temporary.c_str());
+      return error.text();
+    }
+    Sleep(kRenamePollMs);
   }
-  return {};
+}
+
+Text WordFile::update(const Changer& change) {
+  if (Text problem = make_folder(); !problem.empty()) return problem;
+  const std::wstring lock_path = path_ + L".lock";
+  OwnedKernelHandle lock;
+  for (DWORD waited = 0;; waited += kLockPollMs) {
+    lock = owned_file(CreateFileW(lock_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (lock) break;
+    const Win32Error error = Win32Error::last(L"CreateFileW");
+    if (!busy(error.code())) return error.text();
+    if (waited >= kLockWaitMs) {
+      return u"another keyrelay has been keeping its words in the same file for " +
+             to_text(std::to_string(kLockWaitMs / 1000)) + u" seconds (" +
+             from_wide(lock_path) + u" is held)";
+    }
+    Sleep(kLockPollMs);
+  }
+  Change made = change(read());
+  if (!made.content) return made.problem;
+  return write(*made.content);
+}
+
+std::unique_ptr<WordStore> WordFile::another() const {
+  return std::make_unique<WordFile>(path_);
 }
 
 Text WordFile::set_aside(Text& where) {

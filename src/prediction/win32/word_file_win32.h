@@ -1,7 +1,8 @@
 #pragma once
 // The learned words' store as a file: %LOCALAPPDATA%\keyrelay\words.txt, written whole to a
 // temporary file beside it that is then renamed over the old, so a run that ends mid-write
-// leaves the old file as it was.
+// leaves the old file as it was. Two keyrelays change it in turn: an update holds words.txt.lock
+// (open for no one else, gone when closed, also when the program holding it dies).
 
 #include <windows.h>
 
@@ -23,8 +24,17 @@ class WordFile : public WordStore {
   Text set_aside(Text& where) override;
   Text erase() override;
   Text location() const override;
+  Text update(const Changer& change) override;
+  std::unique_ptr<WordStore> another() const override;
+
+ protected:
+  // One step of writing the temporary file: as WriteFile, so that a test can make the write
+  // fail part way, as a full disk would.
+  virtual bool write_part(HANDLE file, const char* data, DWORD size, DWORD& wrote);
 
  private:
+  Text make_folder() const;
+
   std::wstring path_;
 };
 

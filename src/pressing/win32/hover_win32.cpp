@@ -39,7 +39,9 @@ HoverWin32::~HoverWin32() {
 
 void HoverWin32::set_period(int period_ms) {
   const int resting = hover_.resting();
-  hover_.set_period(period_ms, now_ms());
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  hover_.set_period(period_ms, now_ms(), {pointer.x, pointer.y});
   clear_bar(resting);
   // Off costs nothing: no timer runs.
   if (hover_.on()) {
@@ -78,7 +80,9 @@ void HoverWin32::tick() {
   const auto now = now_ms();
   const int before = hover_.resting();
   const bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
-  const int press = hover_.update(button_under_pointer(), held, now);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const int press = hover_.update(button_under_pointer(), held, now, {pointer.x, pointer.y});
   if (before != hover_.resting()) {
     clear_bar(before);
     // A button made after this object (the row of suggestions) is watched from its first rest.

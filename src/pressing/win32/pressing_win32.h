@@ -20,6 +20,7 @@ class PressingWin32 : public PressModes {
   int hover_ms() const override { return hover_.period(); }
   void set_scan_ms(int step_ms) override { scan_.set_step(step_ms); }
   int scan_ms() const override { return scan_.step(); }
+  void set_scan_order(ScanOrder order) override { scan_.set_order(order); }
 
   ScanWin32& scan() { return scan_; }
 

@@ -121,6 +121,15 @@ void ScanWin32::set_step(int step_ms) {
   }
 }
 
+void ScanWin32::set_order(ScanOrder order) {
+  if (order == order_) return;
+  order_ = order;
+  if (!scan_.on()) return;
+  refresh_groups();
+  scan_.start_over(now_ms());
+  draw();
+}
+
 int ScanWin32::list_id() const {
   for (const ScanGroup& group : targets_.groups) {
     if (group.list != 0) return group.list;
@@ -155,6 +164,9 @@ void ScanWin32::refresh_groups() {
       }
     }
     groups.push_back(std::move(group));
+  }
+  if (order_ == ScanOrder::Likeliest && likely_) {
+    groups = likeliest_first(std::move(groups), likely_(), targets_.suggestion_row);
   }
   scan_.set_groups(std::move(groups), now_ms());
 }
@@ -232,6 +244,9 @@ void ScanWin32::draw() {
     }
   } else if (at.item >= 0) {
     around.push_back(rect_in(form_, GetDlgItem(form_, group.items[static_cast<std::size_t>(at.item)])));
+  } else if (group.key <= kLikelyGroupKey) {
+    // The likeliest keys are framed where they stand, each on its own.
+    for (int id : group.items) around.push_back(rect_in(form_, GetDlgItem(form_, id)));
   } else {
     // A group is framed line by line: one frame round each line of its buttons.
     for (int id : group.items) {

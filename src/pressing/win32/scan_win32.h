@@ -8,7 +8,11 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 #include "pressing/scan.h"
+#include "pressing/scan_order.h"
 #include "pressing/targets.h"
 #include "pressing/win32/scan_frame.h"
 
@@ -28,6 +32,12 @@ class ScanWin32 {
   void set_step(int step_ms);
   int step() const { return scan_.step(); }
   void set_restart(ScanPress::Restart rule) { scan_.set_restart(rule); }
+  // Likeliest letters first takes the likely buttons from `likely`, asked whenever the groups
+  // are made again (it should answer quickly for a text it has answered before); without it the
+  // order stays rows.
+  void set_order(ScanOrder order);
+  ScanOrder order() const { return order_; }
+  void set_likely(std::function<std::vector<Likely>()> likely) { likely_ = std::move(likely); }
   const ScanPress& state() const { return scan_; }
 
  private:
@@ -49,6 +59,8 @@ class ScanWin32 {
   HWND form_;
   PressTargets targets_;
   ScanPress scan_;
+  ScanOrder order_ = ScanOrder::Rows;
+  std::function<std::vector<Likely>()> likely_;
   ScanFrame frame_;
   HHOOK hook_ = nullptr;
   bool pressing_ = false;

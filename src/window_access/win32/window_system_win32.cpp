@@ -245,6 +245,10 @@ class User32WindowSystem : public WindowSystem {
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
 
+  WindowHandle owner_of(WindowHandle window) override {
+    return from_hwnd(GetWindow(to_hwnd(window), GW_OWNER));
+  }
+
   Text program_file(WindowHandle window) override {
     DWORD id = 0;
     if (GetWindowThreadProcessId(to_hwnd(window), &id) == 0) return {};
@@ -256,6 +260,11 @@ class User32WindowSystem : public WindowSystem {
     if (process == nullptr) return {};
     if (!process->program) process->program = read_program_file(process->handle.get());
     return *process->program;
+  }
+
+  Text own_program_file() override {
+    if (!own_program_) own_program_ = read_program_file(GetCurrentProcess());
+    return *own_program_;
   }
 
   bool is_enabled(WindowHandle window) override {
@@ -371,6 +380,7 @@ class User32WindowSystem : public WindowSystem {
   }
 
   KnownProcess known_;
+  std::optional<Text> own_program_;
   bool own_integrity_read_ = false;
   std::optional<std::uint32_t> own_integrity_;
 };
