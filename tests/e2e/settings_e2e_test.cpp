@@ -178,7 +178,7 @@ constexpr ItemLabel DelayNone = "Key delay: none", Delay30 = "Key delay: 30 ms";
 constexpr ItemLabel WaitNone = "Wait before typing: none";
 constexpr ItemLabel Size100 = "Size 100 %", Size125 = "125 %", Size150 = "150 %", Size200 = "200 %";
 constexpr ItemLabel HoverOff = "Hover to press: off", Hover05 = "0.5 s";
-constexpr ItemLabel ScanOff = "Scan with one switch: off";
+constexpr ItemLabel ScanOff = "Scan with one switch: off", ScanRows = "Scan order: rows";
 constexpr ItemLabel AlwaysOnTop = "Always on top";
 constexpr ItemLabel Literal = "Type + ^ % ~ ( ) { } [ ] as themselves";
 constexpr ItemLabel Notation = "Keystroke notation\xE2\x80\xA6";
@@ -198,7 +198,7 @@ std::vector<bool> checks_for(std::initializer_list<ItemLabel> checked) {
   return checks;
 }
 const std::initializer_list<ItemLabel> kDefaults{Item::Automatic, Item::DelayNone, Item::WaitNone,
-                                                 Item::Size100, Item::HoverOff, Item::ScanOff};
+                                                 Item::Size100, Item::HoverOff, Item::ScanOff, Item::ScanRows};
 
 std::string describe(const std::vector<bool>& checks) {
   std::string out;
@@ -339,7 +339,7 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   ASSERT_TRUE(choose(Item::Size150));
   ASSERT_TRUE(choose(Item::Literal));
   const std::vector<bool> expected = checks_for(
-      {Item::KeysOnly, Item::Delay30, Item::WaitNone, Item::Size150, Item::HoverOff, Item::ScanOff,
+      {Item::KeysOnly, Item::Delay30, Item::WaitNone, Item::Size150, Item::HoverOff, Item::ScanOff, Item::ScanRows,
        Item::Literal});
   EXPECT_EQ(describe(checks_shown()), describe(expected));
   EXPECT_EQ(stored_names(), (std::vector<std::wstring>{L"KeyDelayMs", L"LiteralReserved",
@@ -358,7 +358,7 @@ TEST_F(SettingsE2eTest, ChoicesAreCheckedStoredAloneAndSurviveARestart) {
   ASSERT_TRUE(start());
   EXPECT_EQ(describe(checks_shown()),
             describe(checks_for({Item::KeysOnly, Item::DelayNone, Item::WaitNone, Item::Size150,
-                                 Item::HoverOff, Item::ScanOff})));
+                                 Item::HoverOff, Item::ScanOff, Item::ScanRows})));
 }
 
 TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendStillArrives) {
@@ -402,7 +402,7 @@ TEST_F(SettingsE2eTest, AlwaysOnTopStaysAboveANewlyActivatedNotepadAndTheSendSti
   EXPECT_TRUE(topmost(app().form()));
   EXPECT_EQ(describe(checks_shown()), describe(checks_for({Item::Automatic, Item::DelayNone,
                                                            Item::WaitNone, Item::Size100,
-                                                           Item::HoverOff, Item::ScanOff,
+                                                           Item::HoverOff, Item::ScanOff, Item::ScanRows,
                                                            Item::AlwaysOnTop})));
   ASSERT_TRUE(choose(Item::AlwaysOnTop));
   EXPECT_TRUE(wait_until([&] { return !topmost(app().form()); }));

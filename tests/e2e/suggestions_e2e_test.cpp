@@ -262,7 +262,12 @@ TEST_F(SuggestionsE2eTest, ATextSentIsLearnedUnlessItWentIntoAPasswordBox) {
   EXPECT_TRUE(row_offers(L"zorbplain"));
   const auto words = row();
   EXPECT_EQ(std::find(words.begin(), words.end(), L"zorbpass"), words.end());
-  const auto kept = stored_words();
+  // The words are kept a moment after the send, away from the window's thread.
+  std::optional<std::string> kept;
+  EXPECT_TRUE(wait_until([&] {
+    kept = stored_words();
+    return kept && kept->find("zorbplain") != std::string::npos;
+  }, 10000));
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->find("zorbpass"), std::string::npos);
 }

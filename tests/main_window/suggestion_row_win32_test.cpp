@@ -132,6 +132,9 @@ TEST_F(SuggestionRowTest, ARestOnAWordPressesItAsAClickWould) {
   ASSERT_EQ(to_utf8(main_.window().set_word_suggestions(true)), "");
   ASSERT_TRUE(row_filled());
   const std::wstring first = caption(0);
+  // A rest counts only once the hand has moved the pointer onto the word; an earlier test may
+  // have left the pointer standing there already.
+  move_pointer_to(centre_of(main_.control("Text1")));
   main_.window().set_hover_ms(500);
   move_pointer_to(centre_of(main_.control("Suggestion1")));
   EXPECT_TRUE(wait_until([&] {
