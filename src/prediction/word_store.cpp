@@ -78,7 +78,7 @@ LoadedWords load_words(WordStore& store, std::size_t cap) {
   });
   if (!kept.empty()) {
     loaded.message += u" It could not keep them anew (" + kept +
-                      u"); they are kept again with the next words it learns.";
+                      u"), so they serve this run only; the file set aside still holds them.";
   }
   return loaded;
 }

@@ -19,7 +19,7 @@ bool is_input_method_class(TextView class_name) {
 // are hidden.
 bool is_to_type_into(Window& window, WindowSystem& windows) {
   const WindowHandle handle = window.hwnd;
-  if (!windows.is_visible(handle)) return false;
+  if (!windows.is_visible(handle) || windows.is_cloaked(handle)) return false;
   const Text class_name = window.GetWindowClassName();
   if (is_input_method_class(class_name)) return false;
   return !is_keyrelay_top_window(handle, windows.process_of(handle), class_name, windows);

@@ -22,8 +22,8 @@ std::vector<WindowEntry> list_windows(Window& walker);
 // Which of the titled windows a list holds.
 enum class Listing {
   Titled,      // all of them, hidden ones and keyrelay's own included
-  ToTypeInto,  // only those a user would type into: shown, not keyrelay's (of any running
-               // keyrelay), and not the input method's (its "Default IME" helper windows)
+  ToTypeInto,  // only those a user would type into: shown (and not cloaked), not keyrelay's
+               // (of any running keyrelay), and not the input method's ("Default IME")
 };
 
 // The same walk, keeping what `listing` asks for; `windows` is the walker's window system.

@@ -53,6 +53,9 @@ class WindowSystem {
   // What the send checks before anything is typed.
   virtual bool is_window(WindowHandle window) = 0;
   virtual bool is_visible(WindowHandle window) = 0;
+  // Whether the desktop's compositor keeps a visible window off the screen ("cloaked", as a
+  // suspended app's frame or a window on another virtual desktop); false where there is none.
+  virtual bool is_cloaked(WindowHandle /*window*/) { return false; }
   virtual bool is_minimized(WindowHandle window) = 0;
   // Whether the window's thread answers a message within a moment. Raising a window waits for
   // its thread, so one that has stopped answering would hang the caller with it.

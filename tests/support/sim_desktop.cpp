@@ -403,6 +403,12 @@ std::uint32_t SimDesktop::own_process() {
   return own_process_;
 }
 
+bool SimDesktop::is_cloaked(WindowHandle handle) {
+  log("is_cloaked", handle);
+  const SimWindow* target = find(handle);
+  return target != nullptr && target->cloaked;
+}
+
 WindowHandle SimDesktop::owner_of(WindowHandle handle) {
   log("owner_of", handle);
   const SimWindow* target = find(handle);

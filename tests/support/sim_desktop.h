@@ -98,6 +98,8 @@ class SimDesktop : public WindowSystem {
     std::optional<std::uint32_t> integrity = kMediumLevel;
     // The file name of its program.
     Text program = u"program.exe";
+    // Visible, but kept off the screen by the compositor.
+    bool cloaked = false;
   };
 
   // The state of one live window; tests may read and change it through window().
@@ -177,6 +179,7 @@ class SimDesktop : public WindowSystem {
   std::int32_t request_close(WindowHandle window) override;
   bool is_window(WindowHandle window) override;
   bool is_visible(WindowHandle window) override;
+  bool is_cloaked(WindowHandle window) override;
   bool is_minimized(WindowHandle window) override;
   bool responds(WindowHandle window) override;
   WindowHandle root_of(WindowHandle window) override;

@@ -59,12 +59,14 @@ TEST_F(WindowListTest, AnEntryShowsControlAndDirectionCharactersOfItsTitleVisibl
 }
 
 // A desktop as keyrelay meets it: keyrelay itself on top with a message box, another keyrelay
-// running, the input method's windows, hidden helpers, and the windows a user types into.
+// running, the input method's windows, hidden and cloaked helpers, and the windows a user types
+// into.
 struct Crowded {
   explicit Crowded(SimDesktop& desktop) {
     editor = desktop.create({.title = u"Untitled - Notepad", .program = u"notepad.exe"});
     minimised = desktop.create({.title = u"Report", .minimized = true, .program = u"word.exe"});
     desktop.create({.title = u"Hidden helper", .visible = false});
+    desktop.create({.title = u"Settings", .program = u"frame.exe", .cloaked = true});
     // A program of another name that happens to use a class of keyrelay's name is no keyrelay.
     lookalike = desktop.create(
         {.title = u"Look-alike", .class_name = u"keyrelay.Form1", .program = u"other.exe"});
@@ -87,7 +89,7 @@ struct Crowded {
 TEST_F(WindowListTest, OnlyWindowsToTypeIntoLeavesOutKeyrelaysHiddenAndInputMethodWindows) {
   const Crowded crowded(desktop);
   f.form.cmdListWindows_Click();
-  EXPECT_EQ(texts().size(), 12u) << "off, every titled window is listed";
+  EXPECT_EQ(texts().size(), 13u) << "off, every titled window is listed";
   EXPECT_EQ(f.form.hwndSelected(), crowded.own);
 
   f.form.set_list_only_to_type_into(true);  // fills the list again at once
@@ -98,7 +100,7 @@ TEST_F(WindowListTest, OnlyWindowsToTypeIntoLeavesOutKeyrelaysHiddenAndInputMeth
   EXPECT_EQ(f.txtHwnd.text(), decimal(crowded.dialog)) << "entry 0 is the topmost to type into";
 
   f.form.set_list_only_to_type_into(false);
-  EXPECT_EQ(texts().size(), 12u);
+  EXPECT_EQ(texts().size(), 13u);
 }
 
 TEST_F(WindowListTest, RefreshSelectsTheFirstEntryAndAdoptsIt) {

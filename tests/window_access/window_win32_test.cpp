@@ -407,6 +407,13 @@ TEST_F(WindowWin32Test, AWindowIsNamedByItsTitleAndItsProgramsFileName) {
   DestroyWindow(window.hwnd());
   EXPECT_EQ(system_->program_file(gone), Text());
   EXPECT_EQ(system_->program_file(0), Text());
+  // What tells another keyrelay's windows: this program's own name, and a box's owner.
+  EXPECT_EQ(system_->own_program_file(), program);
+  TestWindow owner(L"owner");
+  TestWindow owned(L"owned", WS_POPUP, {0, 0, 50, 50}, owner.hwnd());
+  EXPECT_EQ(system_->owner_of(owned.handle()), owner.handle());
+  EXPECT_EQ(system_->owner_of(owner.handle()), 0);
+  EXPECT_FALSE(system_->is_cloaked(owner.handle())) << "a window of this desktop is on screen";
 }
 
 TEST_F(WindowWin32Test, BringToTopRaisesAndActivatesATopLevelWindow) {

@@ -95,8 +95,7 @@ StoredFileRead read_stored_file(const std::wstring& path, std::uint64_t largest)
   return result;
 }
 
-Text write_stored_file(const std::wstring& path, const std::string& content) {
-  // The folder and any folder above it that is not there yet.
+Text make_stored_file_folder(const std::wstring& path) {
   const std::wstring folder = folder_of(path);
   for (std::size_t at = folder.find_first_of(L"\\/", 3); !folder.empty();
        at = folder.find_first_of(L"\\/", at + 1)) {
@@ -107,6 +106,12 @@ Text write_stored_file(const std::wstring& path, const std::string& content) {
     }
     if (at == std::wstring::npos) break;
   }
+  return {};
+}
+
+Text write_stored_file(const std::wstring& path, const std::string& content,
+                       const WritePart& write_part) {
+  if (Text problem = make_stored_file_folder(path); !problem.empty()) return problem;
   const std::wstring temporary = path + L".new";
   {
     OwnedKernelHandle file = owned_file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
@@ -122,22 +127,33 @@ Text write_stored_file(const std::wstring& path, const std::string& content) {
     std::size_t done = 0;
     while (done < content.size()) {
       DWORD wrote = 0;
-      if (!WriteFile(file.get(), content.data() + done,
-                     static_cast<DWORD>(content.size() - done), &wrote, nullptr)) {
-        return give_up(L"WriteFile");
-      }
+      const char* data = content.data() + done;
+      const auto size = static_cast<DWORD>(content.size() - done);
+      const bool written = write_part ? write_part(file.get(), data, size, wrote)
+                                      : WriteFile(file.get(), data, size, &wrote, nullptr) != FALSE;
+      if (!written) return give_up(L"WriteFile");
       done += wrote;
     }
     // On the disk before the rename, or a crash could leave the new name on empty blocks.
     if (!FlushFileBuffers(file.get())) return give_up(L"FlushFileBuffers");
   }
-  if (!MoveFileExW(temporary.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // A reader of the file (another keyrelay starting, a virus scanner) holds the rename up for
+  // as long as it has the file open.
+  constexpr DWORD kRenameWaitMs = 1'000;
+  constexpr DWORD kRenamePollMs = 20;
+  for (DWORD waited = 0;; waited += kRenamePollMs) {
+    if (MoveFileExW(temporary.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
     const Win32Error error = Win32Error::last(L"MoveFileExW");
-    DeleteFileW(temporary.c_str());
-    return error.text();
+    const bool held = error.code() == ERROR_SHARING_VIOLATION || error.code() == ERROR_ACCESS_DENIED;
+    if (!held || waited >= kRenameWaitMs) {
+      DeleteFileW(temporary.c_str());
+      return error.text();
+    }
+    Sleep(kRenamePollMs);
   }
-  return {};
 }
 
 Text set_stored_file_aside(const std::wstring& path, Text& where) {

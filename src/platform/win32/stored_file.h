@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/types.h"
@@ -24,9 +25,18 @@ struct StoredFileRead {
 // The whole file; Failed, saying so, when it is larger than `largest` bytes.
 StoredFileRead read_stored_file(const std::wstring& path, std::uint64_t largest);
 
+// One step of writing the temporary file, as WriteFile does it; a test passes its own to make
+// the write fail part way, as a full disk would.
+using WritePart = std::function<bool(HANDLE file, const char* data, DWORD size, DWORD& wrote)>;
+
 // Replaces the file with `content`, making its folders as needed; empty when done, otherwise
-// the problem (and the old file is as it was).
-Text write_stored_file(const std::wstring& path, const std::string& content);
+// the problem (and the old file is as it was). A rename held up by a reader of the file is
+// tried again for a moment.
+Text write_stored_file(const std::wstring& path, const std::string& content,
+                       const WritePart& write_part = {});
+
+// Makes the folder the file goes in, and any folder above it, as needed; empty when done.
+Text make_stored_file_folder(const std::wstring& path);
 
 // Renames the file to <path>.damaged (or .damaged-2, -3, ... when that is taken) and says which
 // in `where`; empty when done or when there was no file. Otherwise the problem.

@@ -33,8 +33,6 @@ class WordFile : public WordStore {
   virtual bool write_part(HANDLE file, const char* data, DWORD size, DWORD& wrote);
 
  private:
-  Text make_folder() const;
-
   std::wstring path_;
 };
 

@@ -245,6 +245,23 @@ class User32WindowSystem : public WindowSystem {
 
   std::uint32_t own_process() override { return GetCurrentProcessId(); }
 
+  // dwmapi is looked up the first time only, from the system's folder: most runs never ask,
+  // and a program that links it loads it at every start.
+  bool is_cloaked(WindowHandle window) override {
+    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const GetAttribute get_attribute = [] {
+      const HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+      return dwm != nullptr ? reinterpret_cast<GetAttribute>(
+                                  reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
+                            : nullptr;
+    }();
+    constexpr DWORD kCloaked = 14;  // DWMWA_CLOAKED, Windows 8 and later
+    DWORD cloaked = 0;
+    return get_attribute != nullptr &&
+           SUCCEEDED(get_attribute(to_hwnd(window), kCloaked, &cloaked, sizeof(cloaked))) &&
+           cloaked != 0;
+  }
+
   WindowHandle owner_of(WindowHandle window) override {
     return from_hwnd(GetWindow(to_hwnd(window), GW_OWNER));
   }
