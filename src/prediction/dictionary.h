@@ -54,31 +54,32 @@ class Dictionary {
                         std::vector<const DictionaryWord*>& out) const;
   const DictionaryWord* find(std::string_view key) const;
 
-  // Appends the `most` heaviest of the words that follow `first_key` (or kSentenceStart) and
-  // whose key begins with `key_prefix`, heaviest first.
-  void best_followers(std::string_view first_key, std::string_view key_prefix, std::size_t most,
-                      std::vector<DictionaryFollower>& out) const;
-  // The weight of the pair, 0 when it is not known.
-  float pair_weight(std::string_view first_key, const DictionaryWord& second) const;
-  // The sum of the weights of every pair that begins with `first_key`.
-  double followers_weight(std::string_view first_key) const;
+  // The words that follow `first_key` (or kSentenceStart) in the pairs the dictionary knows,
+  // in the words' order, with the sum of their weights.
+  struct Followers {
+    std::vector<DictionaryFollower> words;
+    double total = 0;
+    // Appends the `most` heaviest of those whose key begins with the prefix whose words are
+    // `under` (from with_prefix), heaviest first; the weight of one, 0 when it is not there.
+    void best(std::span<const DictionaryWord> under, std::size_t most,
+              std::vector<DictionaryFollower>& out) const;
+    float weight(const DictionaryWord& word) const;
+  };
+  Followers followers(std::string_view first_key) const;
 
   double total_weight() const { return total_weight_; }
   std::size_t size() const { return words_.size(); }
-  std::size_t pairs() const { return followers_.size(); }
+  std::size_t pairs() const { return pair_count_; }
 
  private:
   // Adds a word and its lower-case key to the text; the views are made by finish().
   void add(std::string_view word, float weight);
   void finish();
-  // Where the followers of a first word (its place, or size() for the start of a sentence) lie.
-  std::optional<std::size_t> context(std::string_view first_key) const;
-  std::pair<std::size_t, std::size_t> follower_span(std::size_t first) const {
-    if (first + 1 >= follower_start_.size()) return {0, 0};  // an empty dictionary
-    return {follower_start_[first], follower_start_[first + 1]};
-  }
-  // From (first, second, weight), first in 0..size() (size() the start of a sentence).
-  void set_pairs(std::vector<std::pair<std::uint32_t, std::pair<std::uint32_t, float>>> pairs);
+  // Reads the followers of one line of the pairs' part (make_dictionary.js); false when the line
+  // is malformed.
+  bool read_followers(std::string_view line, Followers& out) const;
+  // Keeps the pairs' part of a table and finds its lines; false when it is malformed.
+  bool index_pairs(std::string_view pairs);
 
   // Every key, and every word whose form is not its key, one after another: one allocation
   // for the lot, where a string each would cost start-up time and memory.
@@ -90,12 +91,15 @@ class Dictionary {
   std::vector<Place> places_;
   std::vector<DictionaryWord> words_;
   RangeBest best_words_;
-  // The pairs, by their first word's place, then by the second's: followers_[i] is the place of
-  // a second word, its pair's weight in best_followers_.
-  std::vector<std::uint32_t> follower_start_;  // size() + 2 entries
-  std::vector<std::uint32_t> followers_;
-  std::vector<float> followers_total_;  // size() + 1 entries
-  RangeBest best_followers_;
+  // The pairs, kept as the table writes them and read for one first word when asked: reading
+  // them all would cost the load more than the few words a press asks about. pair_lines_[i] is
+  // where the followers of the word at place pair_firsts_[i] are in pairs_text_; the start of a
+  // sentence's come first.
+  std::string pairs_text_;
+  std::vector<std::uint32_t> pair_firsts_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pair_lines_;  // offset, length
+  std::pair<std::uint32_t, std::uint32_t> sentence_start_line_{0, 0};
+  std::size_t pair_count_ = 0;
   double total_weight_ = 0;
 };
 

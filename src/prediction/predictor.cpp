@@ -114,6 +114,15 @@ WordAtEnd word_at_end(TextView text) {
     while (word_start > 0 && !is_boundary(text[word_start - 1])) --word_start;
     const std::string previous = ascii_of(text.substr(word_start, before - word_start));
     if (is_word_text(previous)) at.previous_key = lower_key(previous);
+    std::size_t before_end = word_start;
+    while (before_end > 0 && text[before_end - 1] == u' ') --before_end;
+    if (!at.previous_key.empty() && before_end < word_start && before_end > 0 &&
+        !is_boundary(text[before_end - 1])) {
+      std::size_t before_start = before_end;
+      while (before_start > 0 && !is_boundary(text[before_start - 1])) --before_start;
+      const std::string word = ascii_of(text.substr(before_start, before_end - before_start));
+      if (is_word_text(word)) at.before_key = lower_key(word);
+    }
   }
   at.sentence_start = before == 0 || text[before - 1] == u'\n' || text[before - 1] == u'\r' ||
                       (spaced && ends_sentence(text[before - 1]));
@@ -170,18 +179,31 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
   keys.insert(keys.end(), learned_keys.begin(), learned_keys.end());
   std::vector<DictionaryFollower> common_followers;
   std::vector<LearnedWords::Follower> learned_followers;
+  const Dictionary::Followers common =
+      context.empty() ? Dictionary::Followers() : dictionary_->followers(context);
   if (!context.empty()) {
-    dictionary_->best_followers(context, prefix, kShortList, common_followers);
+    if (!common.words.empty()) {
+      const std::span<const DictionaryWord> under = dictionary_->with_prefix(prefix);
+      if (prefix.empty() || !under.empty()) common.best(under, kShortList, common_followers);
+    }
     for (const DictionaryFollower& next : common_followers) keys.push_back(next.word->key);
     learned_.best_followers(context, prefix, kShortList, learned_followers);
     for (const LearnedWords::Follower& next : learned_followers) keys.push_back(*next.key);
+  }
+  std::vector<RecentTriples::Follower> triple_followers;
+  const bool two_words = !at.before_key.empty() && weights_.triple > 0;
+  const auto triple_total =
+      two_words ? static_cast<double>(triples_.total(at.before_key, at.previous_key)) : 0.0;
+  if (triple_total > 0) {
+    triples_.best(at.before_key, at.previous_key, prefix, kShortList, triple_followers);
+    for (const RecentTriples::Follower& next : triple_followers) keys.push_back(*next.key);
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 
   const double dictionary_total = dictionary_->total_weight();
   const auto learned_total = static_cast<double>(learned_.total_count());
-  const double common_total = context.empty() ? 0.0 : dictionary_->followers_weight(context);
+  const double common_total = common.total;
   const auto followers_total =
       context.empty() ? 0.0 : static_cast<double>(learned_.followers_count(context));
   const LearnedWords::Followers* followers =
@@ -209,14 +231,16 @@ std::vector<Candidate> Predictor::candidates(TextView text, std::size_t most) co
         pair = found->second.count * recently(found->second.last_used);
       }
     }
-    const double common_pair =
-        entry != nullptr && !context.empty() ? dictionary_->pair_weight(context, *entry) : 0.0;
+    const double common_pair = entry != nullptr ? common.weight(*entry) : 0.0;
+    const double triple =
+        triple_total > 0 ? triples_.count(at.before_key, at.previous_key, key) : 0.0;
     const double score =
         weights_.dictionary * share(entry != nullptr ? entry->weight : 0.0, dictionary_total) +
         weights_.learned *
             share(word != nullptr ? word->count * recently(word->last_used) : 0.0, learned_total) +
         weights_.pair * share(pair, followers_total + weights_.pair_doubt) +
-        weights_.common_pair * share(common_pair, common_total);
+        weights_.common_pair * share(common_pair, common_total) +
+        weights_.triple * share(triple, triple_total);
     ranked.push_back({std::string(key),
                       word != nullptr ? word->word : std::string(entry->word), score});
   }
@@ -231,6 +255,7 @@ bool Predictor::learn(TextView text) {
   if (std::none_of(text.begin(), text.end(), [](char16_t c) { return is_space(c); })) return false;
   const std::vector<Token> tokens = tokens_of(to_utf8(text));
   const Token* previous = nullptr;
+  const Token* before = nullptr;
   for (const Token& token : tokens) {
     std::string form = token.word;
     // A capital that only begins a sentence says nothing of how the word is written.
@@ -249,13 +274,18 @@ bool Predictor::learn(TextView text) {
     learned_.add_word(form);
     if (previous != nullptr && token.joined) {
       learned_.add_pair(previous->word, token.word);
+      if (before != nullptr && previous->joined) {
+        triples_.add(lower_key(before->word), lower_key(previous->word), lower_key(token.word));
+      }
     } else if (token.sentence_start) {
       learned_.add_pair(LearnedWords::kSentenceStart, token.word);
     }
+    before = previous;
     previous = &token;
   }
   if (tokens.empty()) return false;
   learned_.tick();
+  triples_.tick();
   return true;
 }
 

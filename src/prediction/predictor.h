@@ -18,6 +18,7 @@
 #include "core/types.h"
 #include "prediction/dictionary.h"
 #include "prediction/learned_words.h"
+#include "prediction/recent_triples.h"
 
 namespace keyrelay::prediction {
 
@@ -48,6 +49,9 @@ struct Weights {
   // every `recent_half_life` texts.
   double recent = 0.0;
   double recent_half_life = 8.0;
+  // The share of the word among those that followed the same two words in the texts learned
+  // since the program started (kept in memory only).
+  double triple = 256.0;
   // Off only to measure what the case rules save: every word as it is known.
   bool case_rules = true;
 };
@@ -57,6 +61,7 @@ struct WordAtEnd {
   std::size_t start = 0;      // where the word being typed begins (the text's end if none)
   std::string typed;          // what of it is typed, UTF-8; empty right after a space
   std::string previous_key;   // the word before it, lower case, when only spaces lie between
+  std::string before_key;     // the word before that one, the same way
   bool sentence_start = false;
   bool is_word = true;        // false when the typed part cannot begin a word ("x9")
 };
@@ -109,13 +114,23 @@ class Predictor {
 
   // The learned words, for the store to keep and to fill.
   const LearnedWords& learned() const { return learned_; }
-  void replace_learned(LearnedWords learned) { learned_ = std::move(learned); }
-  void forget() { learned_.clear(); }
+  std::size_t recent_triples() const { return triples_.size(); }
+  void replace_learned(LearnedWords learned) {
+    learned_ = std::move(learned);
+    learned_.reindex();  // a copy comes without its index
+  }
+  void forget() {
+    learned_.clear();
+    triples_.clear();
+  }
 
  private:
   const Dictionary* dictionary_;
   Weights weights_;
   LearnedWords learned_;
+  // What followed two words in the texts learned since the program started: in memory only,
+  // forgotten with the rest.
+  RecentTriples triples_;
 };
 
 }  // namespace keyrelay::prediction

@@ -20,8 +20,9 @@ constexpr DWORD kTremorMs = 300;
 // Scanning on from the start, as the window menu leaves it stored; gone again afterwards.
 class ScanStored {
  public:
-  ScanStored() {
+  explicit ScanStored(DWORD order = 0) {
     RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, L"ScanMs", REG_DWORD, &kStepMs, sizeof(kStepMs));
+    if (order != 0) RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, L"ScanOrder", REG_DWORD, &order, sizeof(order));
   }
   ~ScanStored() { RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
 };
@@ -47,6 +48,7 @@ RECT screen_rect(HWND window) {
 
 class ScanE2eTest : public ::testing::Test {
  protected:
+  explicit ScanE2eTest(DWORD order = 0) : stored_(order) {}
   void SetUp() override {
     ASSERT_TRUE(notepad_.ready()) << "Notepad did not start";
     ASSERT_TRUE(app_.ready()) << "keyrelay's window did not come up";
@@ -91,7 +93,8 @@ class ScanE2eTest : public ::testing::Test {
     settle(kTremorMs + 100);
     return true;
   }
-  // The frame on a list entry: its lower strip lies along the entry's bottom.
+  // The frame on a list entry: on all four sides of it, inside it, so inside the list's client
+  // area and on no other entry.
   bool switch_when_entry_framed(int index) {
     HWND list = app_.control("lstWindow");
     auto entry_framed = [&] {
@@ -100,9 +103,24 @@ class ScanE2eTest : public ::testing::Test {
           LB_ERR) {
         return false;
       }
+      RECT client{};
+      GetClientRect(list, &client);
+      item.left = client.left;
+      item.right = client.right;
+      if (item.top < 0 || item.bottom > client.bottom) return false;
       MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
       const auto shown = strips();
-      return std::any_of(shown.begin(), shown.end(), [&](const RECT& strip) { return strip.top == item.bottom; });
+      if (shown.size() != 4) return false;
+      RECT all = shown.front();
+      int sides = 0;
+      for (const RECT& strip : shown) {
+        UnionRect(&all, &all, &strip);
+        sides += (strip.top == item.top ? 1 : 0) + (strip.bottom == item.bottom ? 1 : 0) +
+                 (strip.left == item.left ? 1 : 0) + (strip.right == item.right ? 1 : 0);
+      }
+      // Each strip touches the entry's edge on three sides (a side strip meets the top and
+      // bottom ones), and together they make up the entry's outline.
+      return EqualRect(&all, &item) != FALSE && sides >= 8;
     };
     if (!wait_until(entry_framed, 40 * kStepMs)) return false;
     press_key(VK_SPACE);
@@ -111,6 +129,27 @@ class ScanE2eTest : public ::testing::Test {
   }
   bool choose_key(std::initializer_list<std::string_view> row, std::string_view key) {
     return switch_when_framed(box_of(row)) && switch_when_framed(box_of({key}));
+  }
+  // Likeliest letters first: the frame on `key` alone (a likely key on its own, or the key
+  // within the group of likely keys) presses it; the frame on the likely keys with `key` among
+  // them (each framed where it stands) steps into them first.
+  bool choose_likely(std::string_view key) {
+    const RECT box = box_of({key});
+    for (int presses = 0; presses < 2; ++presses) {
+      auto among = [&] {
+        const auto shown = strips();
+        return std::any_of(shown.begin(), shown.end(), [&](const RECT& strip) {
+          return strip.bottom == box.top && strip.left < box.left && strip.right > box.right &&
+                 strip.right - strip.left == (box.right - box.left) + 2 * (strip.bottom - strip.top);
+        });
+      };
+      if (!wait_until([&] { return framed(box) || among(); }, 12 * kStepMs)) return false;
+      const bool alone = framed(box);
+      press_key(VK_SPACE);
+      settle(kTremorMs + 100);
+      if (alone) return true;
+    }
+    return false;
   }
 
   ScanStored stored_;
@@ -142,6 +181,24 @@ TEST_F(ScanE2eTest, SpacePressesAloneComposeHiPickNotepadAndSendIt) {
   ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == app_.form(); }));
   EXPECT_TRUE(wait_until([&] { return framed(box_of({"Command39", "Command26"})); }, kStepMs / 2));
   EXPECT_EQ(app_.composed(), L"HI");
+}
+
+class LikeliestScanE2eTest : public ScanE2eTest {
+ protected:
+  LikeliestScanE2eTest() : ScanE2eTest(1) {}
+};
+
+// "The" as a switch user composes it with likeliest letters first: SHIFT (a sentence begins),
+// then T, H and E each among the likeliest, framed where they stand; after the word, the space
+// that ends it is the first thing the frame visits.
+TEST_F(LikeliestScanE2eTest, SpacePressesComposeAWordFromTheLikeliestKeysFramedInPlace) {
+  for (std::string_view key : {"Command27", "Command5", "Command20", "Command3"}) {
+    ASSERT_TRUE(choose_likely(key)) << key << " was not among the likeliest; composed \""
+                                    << narrow(app_.composed()) << "\"";
+  }
+  ASSERT_TRUE(app_.composed_becomes(L"The")) << "composed \"" << narrow(app_.composed()) << "\"";
+  EXPECT_TRUE(wait_until([&] { return framed(box_of({"Command38"})); }, kStepMs / 2))
+      << "the frame did not start on SPACE BAR";
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "prediction/builtin_dictionary.h"
 #include "prediction/predictor.h"
+#include "prediction/range_best.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -176,6 +179,77 @@ TEST(PredictorTest, ForgettingLeavesTheDictionaryAlone) {
   EXPECT_EQ(suggest(predictor, "a th").front(), "the");
 }
 
+TEST(PredictorTest, WhatFollowedTheSameTwoWordsThisSessionComesFirstUntilForgotten) {
+  Predictor predictor(fixture());
+  // "a" is followed by "cat" and "car" in the dictionary's pairs; after "like a" the user wrote
+  // "dog", while after "see a" they wrote "cat".
+  predictor.learn(u"we like a dog and we see a cat");
+  EXPECT_EQ(suggest(predictor, "so we like a ").front(), "dog");
+  EXPECT_EQ(suggest(predictor, "so we see a ").front(), "cat");
+  EXPECT_EQ(suggest(predictor, "we like a d").front(), "dog");
+  predictor.forget();
+  EXPECT_EQ(suggest(predictor, "so we like a ").front(), "cat");
+}
+
+TEST(RangeBestTest, TheBestOfAnyStretchAreThoseASortWouldGive) {
+  std::mt19937 random(7);
+  std::vector<float> weights(300);
+  // Few distinct weights, so that ties are common: the earlier place first among equals.
+  for (float& w : weights) w = static_cast<float>(random() % 20);
+  prediction::RangeBest best;
+  best.build(weights);
+  for (int round = 0; round < 200; ++round) {
+    std::size_t first = random() % weights.size();
+    std::size_t last = random() % (weights.size() + 1);
+    if (first > last) std::swap(first, last);
+    const std::size_t most = random() % 12;
+    std::vector<std::uint32_t> expected(last - first);
+    for (std::size_t i = first; i < last; ++i) expected[i - first] = static_cast<std::uint32_t>(i);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return weights[a] > weights[b]; });
+    expected.resize(std::min(most, expected.size()));
+    std::vector<std::uint32_t> got;
+    best.best(first, last, most, got);
+    EXPECT_EQ(got, expected) << "[" << first << ", " << last << ") best " << most;
+  }
+}
+
+TEST(LearnedIndexTest, TheBestUnderAPrefixAreTheMostUsedWithOrWithoutTheIndex) {
+  prediction::LearnedWords learned;
+  const std::pair<std::string_view, std::uint32_t> words[] = {
+      {"garden", 3}, {"gate", 7}, {"gather", 1}, {"go", 5}, {"goat", 2}, {"table", 9}};
+  for (const auto& [word, times] : words) {
+    learned.add_word(word, times);
+    learned.add_pair("the", word, times);
+  }
+  learned.add_pair("a", "goat", 4);
+  learned.tick();
+  const prediction::LearnedWords copy = learned;  // no index: looks through everything
+  for (const prediction::LearnedWords* each :
+       {static_cast<const prediction::LearnedWords*>(&learned), &copy}) {
+    std::vector<const prediction::LearnedWord*> best;
+    each->best_with_prefix("ga", 2, best);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0]->word, "gate");
+    EXPECT_EQ(best[1]->word, "garden");
+    std::vector<prediction::LearnedWords::Follower> followers;
+    each->best_followers("the", "go", 5, followers);
+    ASSERT_EQ(followers.size(), 2u);
+    EXPECT_EQ(*followers[0].key, "go");
+    EXPECT_EQ(*followers[1].key, "goat");
+    followers.clear();
+    each->best_followers("a", "", 5, followers);
+    ASSERT_EQ(followers.size(), 1u);
+    EXPECT_EQ(followers[0].pair->count, 4u);
+    EXPECT_EQ(each->followers_count("the"), 27u);
+    EXPECT_EQ(each->followers_count("nothing"), 0u);
+  }
+  learned.clear();
+  std::vector<const prediction::LearnedWord*> none;
+  learned.best_with_prefix("", 5, none);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {
   const std::optional<Dictionary> dictionary =
       Dictionary::from_table(prediction::builtin_dictionary_table());
@@ -212,14 +286,24 @@ TEST(BuiltinDictionaryTest, AMalformedTableIsRefused) {
            "0thea~\n#\n. \n",                   // a letter for a weight digit
            "5the~~\n#\n. \n",                   // more shared than the word before has
            "0the~~\n0a~~\n#\n. \n",             // out of order
-           "0a~~\n0the~~\n#\n. 2~~\n",           // a follower past the last word
-           "0a~~\n0the~~\n#\n. 1~~\n0 1~~0~~\n",  // the same follower twice
            "0a~~\n0the~~\n#\n. \n1 0~~\n1 0~~\n",  // a first word past the last
            "0a~~\n0the~~\n#\n. \n0 1~~",          // the last line cut short
            "0a9~~\n#\n. \n",                    // a digit in a word
        }) {
     EXPECT_FALSE(Dictionary::from_table(table).has_value()) << table;
   }
+  // A word's followers are read when asked for: a malformed line offers none of them.
+  for (std::string_view table : {
+           "0a~~\n0the~~\n#\n. 2~~\n",          // a follower past the last word
+           "0a~~\n0the~~\n#\n. \n0 1~~0~~\n",  // the same follower twice
+           "0a~~\n0the~~\n#\n. \n0 1~\n",      // one weight digit
+       }) {
+    const std::optional<Dictionary> dictionary = Dictionary::from_table(table);
+    ASSERT_TRUE(dictionary.has_value()) << table;
+    EXPECT_TRUE(dictionary->followers(".").words.empty()) << table;
+    EXPECT_TRUE(dictionary->followers("a").words.empty()) << table;
+  }
+  EXPECT_EQ(Dictionary::from_table(good)->followers("a").words.size(), 1u);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "main_window/layout.h"
 #include "prediction/win32/word_file_win32.h"
@@ -60,6 +64,18 @@ class ScanTest : public ::testing::Test {
     const COLORREF pixel = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
     return pixel == ScanFrame::kColour;
+  }
+  // The frame's strips as they stand, in the form's client coordinates.
+  std::vector<RECT> frame_strips() const {
+    std::vector<RECT> strips;
+    for (HWND child = GetWindow(main_.hwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[32]{};
+      GetClassNameW(child, name, 32);
+      if (std::wstring_view(name) == L"keyrelay.ScanFrame" && IsWindowVisible(child)) {
+        strips.push_back(keyrelay::testing::rect_in_parent(child));
+      }
+    }
+    return strips;
   }
   RECT client_rect_of(std::string_view name) const {
     return keyrelay::testing::rect_in_parent(main_.control(name));
@@ -139,6 +155,64 @@ TEST_F(ScanTest, TheFrameSurroundsARowAndThenAKeyAndCoversNoCaption) {
     main_.window().set_scan_ms(0);
     main_.pump(ScanPress::kTremorMs + 50);
     EXPECT_FALSE(framed_at(first.left + 5, first.top - 1)) << percent << " %: the frame stayed when off";
+  }
+}
+
+// A list entry fills the list from side to side and touches its neighbours: its frame stands
+// inside it, on all four sides, inside the list's client area, as wide and as orange as a key's,
+// and no pixel of it lies on another entry.
+TEST_F(ScanTest, AListEntryIsFramedOnAllFourSidesInsideTheListAndClearOfItsNeighbours) {
+  constexpr int kListGroup = 5;
+  HWND list = main_.control("lstWindow");
+  for (int percent : {100, 150, 200}) {
+    main_.window().set_size_percent(percent);
+    main_.window().set_scan_ms(3000);
+    ASSERT_TRUE(pump_until([&] { return scan().highlight() == Highlight{kListGroup, -1}; }, 20000));
+    press_key(VK_SPACE);
+    ASSERT_TRUE(pump_until([&] { return scan().highlight() == Highlight{kListGroup, 0}; }));
+    main_.pump(200);
+    const int entry = scan().groups()[kListGroup].items.front();
+    RECT item{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item));
+    RECT client{};
+    GetClientRect(list, &client);
+    MapWindowPoints(list, main_.hwnd(), reinterpret_cast<POINT*>(&item), 2);
+    MapWindowPoints(list, main_.hwnd(), reinterpret_cast<POINT*>(&client), 2);
+    const int width = std::max(3, MulDiv(3, percent, 100));
+    // The strips, exactly: inside the entry, at its edges, from side to side of the list.
+    std::vector<RECT> expected{{client.left, item.top, client.right, item.top + width},
+                               {client.left, item.bottom - width, client.right, item.bottom},
+                               {client.left, item.top + width, client.left + width, item.bottom - width},
+                               {client.right - width, item.top + width, client.right, item.bottom - width}};
+    std::vector<RECT> shown = frame_strips();
+    auto order = [](const RECT& a, const RECT& b) {
+      return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    std::sort(shown.begin(), shown.end(), order);
+    ASSERT_EQ(shown.size(), 4u) << percent << " %";
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_TRUE(EqualRect(&shown[i], &expected[i])) << percent << " %, strip " << i << ": " << shown[i].left << ","
+                                                      << shown[i].top << "-" << shown[i].right << ","
+                                                      << shown[i].bottom;
+    }
+    // And on the screen (at 200 % the list's right end lies beyond Xvfb's screen): the frame's
+    // colour round the entry's text, and none on its neighbours.
+    const int middle_x = (client.left + client.right) / 2;
+    const int middle_y = (item.top + item.bottom) / 2;
+    for (int depth = 0; depth < width; ++depth) {
+      EXPECT_TRUE(framed_at(client.left + 40, item.top + depth)) << percent << " %, top, " << depth;
+      EXPECT_TRUE(framed_at(client.left + 40, item.bottom - 1 - depth)) << percent << " %, bottom, " << depth;
+      EXPECT_TRUE(framed_at(client.left + depth, middle_y)) << percent << " %, left, " << depth;
+    }
+    EXPECT_FALSE(framed_at(client.left + 40, item.top + width)) << percent << " %: thicker than a key's";
+    for (int x = client.left - width; x < std::min<int>(middle_x, client.left + 200); ++x) {
+      ASSERT_FALSE(framed_at(x, item.top - 1)) << percent << " %, above the entry at x " << x;
+      ASSERT_FALSE(framed_at(x, item.bottom)) << percent << " %, below the entry at x " << x;
+    }
+    EXPECT_FALSE(framed_at(client.left - 1, middle_y)) << percent << " %: left of the list";
+    main_.window().set_scan_ms(0);
+    main_.pump(ScanPress::kTremorMs + 50);
   }
 }
 

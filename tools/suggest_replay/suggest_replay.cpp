@@ -1,4 +1,4 @@
-// suggest_replay [--passes N] [--weights D,L,P,R] [--without pairs|common-pairs|learning|case|space-rule]... FILE
+// suggest_replay [--passes N] [--weights D,L,P,C[,K,R,H,T]] [--without pairs|common-pairs|triples|learning|case|space-rule]... FILE
 //
 // Composes each line of FILE (UTF-8) on keyrelay's keyboard with the row of suggestions, from
 // the program's dictionary and nothing learned, sending each line before the next. With
@@ -6,7 +6,9 @@
 // a line "pass N: ...", and the last line is always the figures of the last pass alone:
 //   ksr=0.xxx clicks_with=N clicks_without=N characters=N
 // --without leaves one part of the model out, to measure what it buys; --weights tries other
-// weights of the dictionary, the learned words, the learned pairs and the dictionary's pairs.
+// weights: the dictionary, the learned words, the learned pairs, the dictionary's pairs, and
+// optionally the doubt on little-used previous words, recent use and its half-life, and the
+// triples of the session (Weights in src/prediction/predictor.h).
 
 #include <cstdio>
 #include <fstream>
@@ -25,8 +27,8 @@ namespace {
 using keyrelay::replay::Counts;
 
 int usage() {
-  std::cerr << "usage: suggest_replay [--passes N] [--weights D,L,P,R] "
-               "[--without pairs|common-pairs|learning|case|space-rule]... FILE\n";
+  std::cerr << "usage: suggest_replay [--passes N] [--weights D,L,P,C[,K,R,H,T]] "
+               "[--without pairs|common-pairs|triples|learning|case|space-rule]... FILE\n";
   return 2;
 }
 
@@ -49,9 +51,9 @@ int main(int argc, char** argv) {
       if (passes < 1) return usage();
     } else if (arg == "--weights" && i + 1 < argc) {
       // dictionary,learned,pair,common pair: for trying other weights than the engine's own
-      if (std::sscanf(argv[++i], "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &weights.dictionary,
+      if (std::sscanf(argv[++i], "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &weights.dictionary,
                       &weights.learned, &weights.pair, &weights.common_pair, &weights.pair_doubt,
-                      &weights.recent, &weights.recent_half_life) < 4) {
+                      &weights.recent, &weights.recent_half_life, &weights.triple) < 4) {
         return usage();
       }
     } else if (arg == "--without" && i + 1 < argc) {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
         weights.pair = 0;
       } else if (part == "common-pairs") {
         weights.common_pair = 0;
+      } else if (part == "triples") {
+        weights.triple = 0;
       } else if (part == "learning") {
         options.learn = false;
       } else if (part == "case") {

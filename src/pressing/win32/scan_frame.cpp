@@ -65,6 +65,25 @@ void ScanFrame::show(const std::vector<RECT>& around, int thickness, const RECT*
   for (std::size_t i = used; i < strips_.size(); ++i) ShowWindow(strips_[i], SW_HIDE);
 }
 
+void ScanFrame::show_inside(const RECT& box, int thickness) {
+  const int t = thickness;
+  const RECT sides[4] = {
+      {box.left, box.top, box.right, box.top + t},
+      {box.left, box.bottom - t, box.right, box.bottom},
+      {box.left, box.top + t, box.left + t, box.bottom - t},
+      {box.right - t, box.top + t, box.right, box.bottom - t},
+  };
+  std::size_t used = 0;
+  for (const RECT& side : sides) {
+    HWND piece = strip(used);
+    if (piece == nullptr) break;
+    ++used;
+    SetWindowPos(piece, HWND_TOP, side.left, side.top, side.right - side.left, side.bottom - side.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+  for (std::size_t i = used; i < strips_.size(); ++i) ShowWindow(strips_[i], SW_HIDE);
+}
+
 void ScanFrame::hide() {
   for (HWND strip : strips_) ShowWindow(strip, SW_HIDE);
 }

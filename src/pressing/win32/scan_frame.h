@@ -22,8 +22,11 @@ class ScanFrame {
   ScanFrame& operator=(const ScanFrame&) = delete;
 
   // Frames each of `around` (the form's client coordinates) with strips `thickness` pixels wide
-  // on its outside, cut to `within` where that is given (an entry inside the list box).
+  // on its outside, cut to `within` where that is given.
   void show(const std::vector<RECT>& around, int thickness, const RECT* within = nullptr);
+  // Frames `box` with strips on its inside: an entry of the list, which fills the list from side
+  // to side and touches its neighbours, so a frame outside it would lie over theirs.
+  void show_inside(const RECT& box, int thickness);
   void hide();
 
  private:

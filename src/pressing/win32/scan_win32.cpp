@@ -12,6 +12,7 @@ namespace keyrelay::pressing::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5343;
+constexpr UINT_PTR kListSubclassId = 0x534C;
 
 // The window that scans on this thread: the thread's message hook has no other way to it.
 thread_local ScanWin32* scanning = nullptr;
@@ -106,6 +107,7 @@ void ScanWin32::set_step(int step_ms) {
       scanning = this;
     }
     SetTimer(form_, kTimerId, kTickMs, nullptr);
+    space_list(true);
     refresh_groups();
     scan_.start_over(now_ms());
     draw();
@@ -118,7 +120,88 @@ void ScanWin32::set_step(int step_ms) {
     if (IsWindow(form_)) KillTimer(form_, kTimerId);
     frame_.hide();
     drawn_.clear();
+    space_list(false);
   }
+}
+
+int ScanWin32::frame_width() const {
+  RECT client{};
+  GetClientRect(form_, &client);
+  return std::max(3, targets_.client_height > 0 ? MulDiv(targets_.frame_width, client.bottom, targets_.client_height)
+                                                : 3);
+}
+
+void ScanWin32::space_list(bool on) {
+  if (on) {
+    HWND list = GetDlgItem(form_, list_id());
+    if (list == nullptr || spaced_list_ != nullptr) return;
+    spaced_list_ = list;
+    list_plain_height_ = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    list_spaced_height_ = 0;
+    SetWindowSubclass(list, &ScanWin32::list_proc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    keep_list_spaced();
+    return;
+  }
+  if (spaced_list_ == nullptr) return;
+  if (IsWindow(spaced_list_)) {
+    RemoveWindowSubclass(spaced_list_, &ScanWin32::list_proc, kListSubclassId);
+    if (static_cast<int>(SendMessageW(spaced_list_, LB_GETITEMHEIGHT, 0, 0)) == list_spaced_height_) {
+      SendMessageW(spaced_list_, LB_SETITEMHEIGHT, 0, MAKELPARAM(list_plain_height_, 0));
+    }
+    InvalidateRect(spaced_list_, nullptr, TRUE);
+  }
+  spaced_list_ = nullptr;
+}
+
+void ScanWin32::keep_list_spaced() {
+  if (spaced_list_ == nullptr || !IsWindow(spaced_list_)) return;
+  const int now = static_cast<int>(SendMessageW(spaced_list_, LB_GETITEMHEIGHT, 0, 0));
+  // A new font (the keys' size changed) sets the list's own height again: space from that one.
+  if (now != list_spaced_height_) list_plain_height_ = now;
+  const int gap = frame_width() + 1;
+  const int spaced = list_plain_height_ + 2 * gap;
+  if (now == spaced && gap == list_gap_) return;
+  list_gap_ = gap;
+  list_spaced_height_ = spaced;
+  SendMessageW(spaced_list_, LB_SETITEMHEIGHT, 0, MAKELPARAM(spaced, 0));
+  InvalidateRect(spaced_list_, nullptr, TRUE);
+}
+
+LRESULT CALLBACK ScanWin32::list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                      DWORD_PTR self_value) {
+  auto* self = reinterpret_cast<ScanWin32*>(self_value);
+  if (message == WM_ERASEBKGND) return 1;  // WM_PAINT below fills it
+  if (message == WM_PAINT && wparam == 0) {
+    // The list paints itself into a DC whose origin stands a gap in and down, on a background
+    // filled first: its text comes out clear of the frame inside each entry.
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(list, &paint);
+    RECT client{};
+    GetClientRect(list, &client);
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(list), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list)));
+    FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_WINDOW));
+    POINT before{};
+    SetViewportOrgEx(dc, self->list_gap_, self->list_gap_, &before);
+    DefSubclassProc(list, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+    EndPaint(list, &paint);
+    return 0;
+  }
+  const LRESULT result = DefSubclassProc(list, message, wparam, lparam);
+  switch (message) {
+    // The list draws a change of its selection, focus or contents straight away, outside
+    // WM_PAINT and so without the gap: it is drawn again at once, with it.
+    case LB_SETCURSEL: case LB_SETTOPINDEX: case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING:
+    case LB_RESETCONTENT: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_KEYDOWN: case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: case WM_MOUSEWHEEL: case WM_VSCROLL: case WM_SETFONT: case WM_SIZE:
+      InvalidateRect(list, nullptr, FALSE);
+      UpdateWindow(list);
+      break;
+    default:
+      break;
+  }
+  return result;
 }
 
 void ScanWin32::set_order(ScanOrder order) {
@@ -145,6 +228,7 @@ bool ScanWin32::can_scan() const {
 }
 
 void ScanWin32::refresh_groups() {
+  keep_list_spaced();
   std::vector<ScanPress::Group> groups;
   for (const ScanGroup& target : targets_.groups) {
     ScanPress::Group group;
@@ -219,7 +303,7 @@ void ScanWin32::draw() {
   }
   const ScanPress::Group& group = scan_.groups()[static_cast<std::size_t>(at.group)];
   std::vector<RECT> around;
-  std::optional<RECT> within;
+  bool inside = false;
   if (group.key == list_id()) {
     HWND list = GetDlgItem(form_, group.key);
     if (at.item < 0) {
@@ -237,10 +321,13 @@ void ScanWin32::draw() {
       }
       RECT item{};
       SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item));
+      // The whole entry, from side to side of the list, inside its client area.
+      item.left = client.left;
+      item.right = client.right;
+      item.bottom = std::min(item.bottom, client.bottom);
       MapWindowPoints(list, form_, reinterpret_cast<POINT*>(&item), 2);
-      MapWindowPoints(list, form_, reinterpret_cast<POINT*>(&client), 2);
       around.push_back(item);
-      within = client;
+      inside = true;
     }
   } else if (at.item >= 0) {
     around.push_back(rect_in(form_, GetDlgItem(form_, group.items[static_cast<std::size_t>(at.item)])));
@@ -259,17 +346,17 @@ void ScanWin32::draw() {
       }
     }
   }
-  RECT client{};
-  GetClientRect(form_, &client);
-  const int width = std::max(3, targets_.client_height > 0
-                                    ? MulDiv(targets_.frame_width, client.bottom, targets_.client_height)
-                                    : 3);
+  const int width = frame_width();
   const bool same = width == drawn_width_ && around.size() == drawn_.size() &&
                     std::equal(around.begin(), around.end(), drawn_.begin(), [](const RECT& a, const RECT& b) {
                       return EqualRect(&a, &b) != FALSE;
                     });
   if (same) return;
-  frame_.show(around, width, within ? &*within : nullptr);
+  if (inside) {
+    frame_.show_inside(around.front(), width);
+  } else {
+    frame_.show(around, width);
+  }
   drawn_ = around;
   drawn_width_ = width;
 }

@@ -44,6 +44,15 @@ class ScanWin32 {
   static LRESULT CALLBACK form_proc(HWND form, UINT message, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR subclass, DWORD_PTR self);
   static LRESULT CALLBACK message_hook(int code, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR subclass, DWORD_PTR self);
+  // The frame's width in pixels at the window's size now.
+  int frame_width() const;
+  // While scanning, the list's entries stand apart by a frame's width and a pixel on each side,
+  // and each draws its text that far in, so the frame of one lies inside it and clear of its
+  // text and of every other entry. Off, the list is as it was.
+  void space_list(bool on);
+  void keep_list_spaced();
   // True when the message was the switch, or belongs to it, and must go no further.
   bool take(const MSG& message);
   bool can_scan() const;
@@ -69,6 +78,10 @@ class ScanWin32 {
   bool in_menu_ = false;
   std::vector<RECT> drawn_;
   int drawn_width_ = 0;
+  HWND spaced_list_ = nullptr;
+  int list_plain_height_ = 0;   // an entry's height before scanning spaced them
+  int list_spaced_height_ = 0;
+  int list_gap_ = 0;            // how far in an entry's text is drawn
 };
 
 }  // namespace keyrelay::pressing::win32
