@@ -31,7 +31,7 @@
 #include "delivery/win32/key_sink_win32.h"
 #include "e2e/app_driver.h"
 #include "keyrelay_app.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "qpc_clock.h"
 #include "support/win32/desktop.h"
 #include "target/target_client.h"

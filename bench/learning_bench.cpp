@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "main_window/word_suggestions.h"
+#include "suggestion_row/word_suggestions.h"
 #include "prediction/builtin_dictionary.h"
 #include "prediction/predictor.h"
 #include "prediction/win32/word_file_win32.h"

@@ -13,7 +13,7 @@
 
 #include "bench.h"
 #include "keyrelay_app.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh        everything: the build, every test, the fuzzers and `make bench`
 #   scripts/install-deps.sh run    what `make run` and `make demo` need: the 32-bit program and Wine
 #   scripts/install-deps.sh --list [run]   prints every package of that profile, one a line,
-#                                          installed or not (the README points here for the list)
+#                                          installed or not, the npm ones last (the README
+#                                          points here for the list)
 # A new dependency is one need_cmd or need_file line (a command or file it provides, and the
 # package), in the group that uses it.
 set -euo pipefail
@@ -120,6 +121,7 @@ fi
 mapfile -t packages < <(printf '%s\n' "${missing[@]}" | sort -u)
 if [ $list -eq 1 ]; then
   printf '%s\n' "${packages[@]}"
+  [ "$profile" = run ] || printf '%s (npm, into %s)\n' "${npm_packages[@]}" "$npm_dir"
   exit 0
 fi
 needs_i386=0

@@ -123,14 +123,15 @@ fuzz_layer() {
 }
 
 # The release's reproducibility (packaging/check-dist.sh: the zip of the committed HEAD built
-# twice, in two folders, the same byte for byte). Its two builds of the program run beside the
-# Windows layers, which wait on Wine far more than they compute; at the lowest priority, so
-# the tests that keep time under Wine get the processors first. Counted as one test.
+# twice, in two folders, the same byte for byte, and without a warning). Its two builds of the
+# program run beside the Windows layers, which wait on Wine far more than they compute: two
+# compilers at a time at the lowest priority, so the tests that keep time under Wine get the
+# processors first. Counted as one test.
 dist_start() {
   dist_log=$build/dist-test.log
   dist_began=$SECONDS
   echo "release check: building the release twice, beside the Windows layers"
-  nice -n 19 "$here/../packaging/check-dist.sh" "$jobs" >"$dist_log" 2>&1 </dev/null &
+  nice -n 19 "$here/../packaging/check-dist.sh" 2 >"$dist_log" 2>&1 </dev/null &
   dist_pid=$!
 }
 dist_layer() {
@@ -141,7 +142,11 @@ dist_layer() {
     tail -n 20 "$dist_log"
   fi
   echo "dist release-reproducible $passed $failed 0" >>"$records"
-  layer_line "release reproducible" "$passed" "$failed" 0 $((SECONDS - dist_began)) "$dist_log"
+  # The time it took itself, as it says on its last line; it ran beside the layers before.
+  local took
+  took=$(sed -n 's/^check-dist: .*(\([0-9]*\) s)$/\1/p' "$dist_log")
+  layer_line "release reproducible" "$passed" "$failed" 0 "${took:-$((SECONDS - dist_began))}" \
+    "$dist_log"
 }
 
 ctest_layer "unit" unit native count

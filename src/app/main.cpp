@@ -8,8 +8,8 @@
 #include "command_line/win32/console_output.h"
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
+#include "app/window_menu.h"
 #include "main_window/win32/form1_window.h"
-#include "main_window/win32/window_menu.h"
 #include "main_window/likely_keys.h"
 #include "main_window/press_targets.h"
 #include "prediction/builtin_dictionary.h"
@@ -56,7 +56,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   pressing.scan().set_likely([&likely] { return likely.now(); });
   window->word_store = &words;
   // Before the window shows, so it opens at its stored size and place in the Z order.
-  kr::main_window::win32::WindowMenu menu(*window, settings);
+  kr::app::WindowMenu menu(*window, settings);
   window->show(show_command);
   return kr::main_window::win32::run_message_loop(*window);
 }

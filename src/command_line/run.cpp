@@ -5,6 +5,7 @@
 #include "delivery/handle_text.h"
 #include "delivery/key_sink.h"
 #include "delivery/send_request.h"
+#include "send_flow/send_flow.h"
 #include "window_access/window.h"
 #include "window_access/window_list.h"
 #include "window_access/window_name.h"
@@ -64,20 +65,25 @@ int send(const Command& command, const RunServices& services) {
       return kNotTyped;
     }
   }
-  if (command.from_clipboard) {
-    delivery::ClipboardText clipboard = delivery::clipboard_text(services.clipboard);
-    if (!clipboard.text) {
-      services.output.problem(clipboard.problem);
-      return kNotTyped;
+  // The same flow as the window's sends; its messages go to the output.
+  class View : public send_flow::SendView {
+   public:
+    explicit View(Output& output) : output_(output) {}
+    void show_problem(TextView message, const std::optional<window_access::Rect>&) override {
+      output_.problem(message);
     }
-    request.text = std::move(*clipboard.text);
-  }
 
+   private:
+    Output& output_;
+  } view(services.output);
   window_access::Window target(services.windows);
-  const delivery::SendResult result =
-      delivery::send(request, {services.windows, services.keys, target});
-  if (!result.problem.empty()) services.output.problem(result.problem);
-  return result.outcome == delivery::SendResult::Outcome::Typed ? kTyped : kNotTyped;
+  send_flow::SendFlow flow({services.windows, services.keys, services.clipboard, target,
+                            send_flow::steady_clock(), view});
+  send_flow::Request flow_request;
+  flow_request.origin = send_flow::Origin::CommandLine;
+  flow_request.send = std::move(request);
+  flow_request.from_clipboard = command.from_clipboard;
+  return flow.run(flow_request).ended == send_flow::Outcome::Ended::Typed ? kTyped : kNotTyped;
 }
 
 }  // namespace

@@ -5,35 +5,45 @@
 
 namespace keyrelay::main_window {
 
-Form1::Form1(const Form1Parts& parts) : parts_(parts) {}
-Form1::~Form1() = default;
-
 Window& Form1::objWindow() {
   if (!objWindow_) objWindow_ = std::make_unique<Window>(parts_.windows);
   return *objWindow_;
 }
 
+namespace {
+
+// What each action of the layout's buttons does, one row an action; a button's id, caption and
+// place are its row of the layout (layout/layout.cpp). Every button is enabled at all times.
+struct Command {
+  layout::Action action;
+  void (*run)(Form1& form, const layout::ControlSpec& control);
+};
+
+constexpr Command kCommands[] = {
+    {layout::Action::ComposeKey,
+     [](Form1& form, const layout::ControlSpec& control) { form.Key_Click(control.command); }},
+    {layout::Action::ListWindows,
+     [](Form1& form, const layout::ControlSpec&) { form.cmdListWindows_Click(); }},
+    {layout::Action::SendKeys,
+     [](Form1& form, const layout::ControlSpec&) { form.cmdSendKeys_Click(); }},
+    {layout::Action::CopyToClipboard,
+     [](Form1& form, const layout::ControlSpec&) { form.Command51_Click(); }},
+    {layout::Action::Suggestion,
+     [](Form1& form, const layout::ControlSpec& control) {
+       form.Suggestion_Click(layout::suggestion_index(control));
+     }},
+};
+
+}  // namespace
+
 bool Form1::click(const layout::ControlSpec& control) {
-  // A plan made when Send went down is for the click of Send that follows, and no other.
+  // A plan armed when Send went down is for the click of Send that follows, and no other.
   if (control.action != layout::Action::SendKeys) ForgetPressedSend();
-  switch (control.action) {
-    case layout::Action::ComposeKey:
-      Key_Click(control.command);
+  for (const Command& command : kCommands) {
+    if (command.action == control.action) {
+      command.run(*this, control);
       return true;
-    case layout::Action::ListWindows:
-      cmdListWindows_Click();
-      return true;
-    case layout::Action::SendKeys:
-      cmdSendKeys_Click();
-      return true;
-    case layout::Action::CopyToClipboard:
-      Command51_Click();
-      return true;
-    case layout::Action::Suggestion:
-      Suggestion_Click(layout::suggestion_index(control));
-      return true;
-    case layout::Action::None:
-      break;
+    }
   }
   return false;
 }

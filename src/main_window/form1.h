@@ -8,6 +8,7 @@
 // uses this code base's own naming.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,9 +17,10 @@
 #include "delivery/send_options.h"
 #include "delivery/send_request.h"
 #include "keyboard/composer.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/toolkit.h"
-#include "main_window/word_suggestions.h"
+#include "suggestion_row/word_suggestions.h"
+#include "send_flow/send_flow.h"
 #include "window_access/window_identity.h"
 
 namespace keyrelay::window_access {
@@ -45,6 +47,8 @@ struct Form1Parts {
   WindowSystem& windows;
   KeySink& keys;
   Clipboard& clipboard;
+  // The send flow's clock; the system's when not given.
+  send_flow::Clock* clock = nullptr;
 };
 
 class Form1 {
@@ -64,15 +68,14 @@ class Form1 {
   void lstWindow_Click();
   void HwndProp(WindowHandle lWindow);
   void cmdSendKeys_Click();
-  // The mouse button went down on Send: the send is planned now, so that the click's release
-  // types at once. The plan is taken only by the Send click that comes next, for the same
-  // text, handle and options, and only once its target was found still as planned; any other
-  // press drops it, and so does the window once it is no longer fresh.
+  // The mouse button went down on Send: the send is armed now (send_flow), so that the click's
+  // release types at once. The plan is taken only by the Send click that comes next, for the
+  // same text, handle and options, and only while still fresh; any other press drops it.
   void cmdSendKeys_Press();
-  // The mouse button was let go over Send: the pressed plan's target is asked to answer now,
-  // while the button itself still takes the release, so the click finds the answer in.
+  // The mouse button was let go over Send: the armed target is asked to answer now, while the
+  // button itself still takes the release, so the click finds the answer in.
   void cmdSendKeys_Release();
-  void ForgetPressedSend() { pressed_send_.reset(); }
+  void ForgetPressedSend();
   void Command51_Click();  // COPY TO CLIPBOARD
   void Suggestion_Click(int index);  // one of the row of word suggestions, 0 to 4
   // The box's text changed, by a key or typed or pasted into it.
@@ -89,20 +92,28 @@ class Form1 {
   void set_literal_reserved(bool on) { literal_reserved_ = on; }
   // Seconds Send counts down in the title bar before it types; 0: none.
   void set_wait_before_typing(int seconds) { wait_before_typing_s_ = seconds; }
+  // While scanning is on, Send can only have been pressed with the switch: its send gives
+  // keyrelay the front back afterwards (give_front_back), so the next press reaches it.
+  void set_scanning(bool on) { scanning_ = on; }
+  // After a send made with the switch: the window typed into (0 for none) reads its keys, then
+  // keyrelay takes the front back. Set by the Win32 window.
+  std::function<void(WindowHandle typed_into)> give_front_back;
   // On: the list holds only windows to type into, and is filled again when this changes.
   void set_list_only_to_type_into(bool on);
 
   // The clipboard hotkey: types the clipboard's text as it stands into the window in front,
   // with the send options and every check of a send.
   void TypeClipboard();
-  // The same send in two steps, so that typing can start the moment the chord is let go:
-  // planned while it is still held (the clipboard read, the window in front checked, the keys
-  // worked out; nothing touched, nothing shown), then typed. The plan is typed only while its
-  // checks are no older than a send's own may be when its typing starts (the time a raise may
-  // take), and while its target is still the window in front; otherwise, and when there is no
-  // plan (the send would be refused), TypeClipboard does it all again and says what it says.
-  std::optional<delivery::PlannedSend> PlanClipboard();
-  void TypeClipboard(const std::optional<delivery::PlannedSend>& plan, int plan_age_ms);
+  // The same send armed while the chord is still held (the clipboard read, the window in front
+  // checked, the keys worked out; nothing touched, nothing shown), so that typing can start
+  // the moment it is let go: TypeClipboard then types the armed plan while it is fresh and its
+  // target still the window in front, and otherwise does it all again and says what it says.
+  void ArmClipboard();
+
+  // Every send of this window goes through here.
+  send_flow::SendFlow& flow();
+  // The flow's clock from now on (a test's); drops whatever was armed.
+  void set_clock(send_flow::Clock& clock);
 
   const keyboard::ComposerState& state() const { return state_; }
   // What the box holds, and the row of suggestions while it is on: for scanning's likely keys.
@@ -122,25 +133,15 @@ class Form1 {
   delivery::SendOptions send_options_;
   bool literal_reserved_ = false;
   int wait_before_typing_s_ = 0;
+  bool scanning_ = false;
+  class SendView;
+  std::unique_ptr<SendView> send_view_;
+  std::unique_ptr<send_flow::SendFlow> flow_;
   bool list_only_to_type_into_ = false;
-  struct PressedSend {
-    delivery::SendRequest request;
-    window_access::WindowIdentity picked;
-    delivery::PlannedSend plan;
-  };
-  std::optional<PressedSend> pressed_send_;
 
-  // What a send of Send and of the clipboard asks for, and what every send works with.
-  delivery::SendRequest send_request() const;
-  delivery::SendRequest clipboard_request(Text text) const;
-  delivery::SendServices send_services();
-  // Shows a long send's progress after the window's title.
-  void show_progress(const Text& status);
-  // The send's message, if it has one, clear of the dialog it asks the user to answer.
-  void show_problem_of(const delivery::SendResult& result);
-  // Counts the wait before typing down in the title bar; false when the user clicked
-  // keyrelay's window to cancel.
-  bool count_down();
+  // What a send of Send and of the clipboard asks for.
+  send_flow::Request send_request() const;
+  send_flow::Request clipboard_request() const;
   void refresh_suggestions();
   void learn(TextView text);
   WordSuggestions* suggestions_ = nullptr;

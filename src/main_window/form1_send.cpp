@@ -1,98 +1,96 @@
 #include <utility>
-#include <variant>
 
 #include "core/message.h"
-#include "delivery/handle_text.h"
 #include "delivery/key_sink.h"
-#include "delivery/send_request.h"
-
-#include "main_window/copy_notice.h"
+#include "copy_notice/copy_notice.h"
 #include "main_window/form1.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
+#include "window_access/window.h"
 
 namespace keyrelay::main_window {
 
-void Form1::cmdSendKeys_Press() {
-  pressed_send_.reset();
-  // A send that counts down first would type long after the plan was made.
-  if (wait_before_typing_s_ > 0) return;
-  delivery::SendRequest request = send_request();
-  std::variant<delivery::PlannedSend, delivery::SendResult> plan =
-      delivery::plan(request, send_services(), &picked_);
-  // A refusal is left to the click, which makes the whole send again and says why.
-  if (auto* planned = std::get_if<delivery::PlannedSend>(&plan)) {
-    pressed_send_ = PressedSend{std::move(request), picked_, std::move(*planned)};
+// What the send flow shows, in the window: its messages as message boxes, the wait before
+// typing and a long send's progress in the title bar.
+class Form1::SendView : public send_flow::SendView {
+ public:
+  explicit SendView(Notifier& notifier) : notifier_(notifier) {}
+
+  void show_problem(TextView message,
+                    const std::optional<window_access::Rect>& keep_in_sight) override {
+    if (keep_in_sight) {
+      notifier_.show_problem_clear_of(message, ScreenRect{keep_in_sight->left, keep_in_sight->top,
+                                                          keep_in_sight->right,
+                                                          keep_in_sight->bottom});
+      return;
+    }
+    notifier_.show_problem(message);
   }
+
+  void show_countdown(int seconds_left) override {
+    if (seconds_left <= 0) {
+      notifier_.set_title(layout::kWindowTitle);
+      return;
+    }
+    notifier_.set_title(Text(Message() << "Typing in " << seconds_left) + u"\u2026");
+  }
+
+  // A long send shows its progress after the title, which comes back when it ends.
+  void show_progress(const Text& status) override {
+    Text title(layout::kWindowTitle);
+    if (!status.empty()) title += u" - " + status;
+    notifier_.set_title(title);
+  }
+
+ private:
+  Notifier& notifier_;
+};
+
+// Here, where the view is a whole type.
+Form1::Form1(const Form1Parts& parts) : parts_(parts) {}
+Form1::~Form1() = default;
+
+send_flow::SendFlow& Form1::flow() {
+  if (!flow_) {
+    send_view_ = std::make_unique<SendView>(parts_.notifier);
+    send_flow::AfterSend after;
+    after.learn = [this](TextView text) { learn(text); };
+    after.give_front_back = [this](WindowHandle typed_into) {
+      if (give_front_back) give_front_back(typed_into);
+    };
+    flow_ = std::make_unique<send_flow::SendFlow>(send_flow::FlowServices{
+        parts_.windows, parts_.keys, parts_.clipboard, objWindow(),
+        parts_.clock != nullptr ? *parts_.clock : send_flow::steady_clock(), *send_view_,
+        std::move(after)});
+  }
+  return *flow_;
 }
 
-void Form1::cmdSendKeys_Release() {
-  if (pressed_send_) delivery::ask_if_still_as_planned(pressed_send_->plan, parts_.windows);
+void Form1::set_clock(send_flow::Clock& clock) {
+  parts_.clock = &clock;
+  flow_.reset();
 }
 
-delivery::SendRequest Form1::send_request() const {
-  return {parts_.Text1.text(), literal_reserved_, parts_.txtHwnd.text(), send_options_};
+send_flow::Request Form1::send_request() const {
+  send_flow::Request request;
+  request.origin = scanning_ ? send_flow::Origin::Scanning : send_flow::Origin::SendButton;
+  request.send = {parts_.Text1.text(), literal_reserved_, parts_.txtHwnd.text(), send_options_};
+  request.picked = picked_;
+  request.wait_s = wait_before_typing_s_;
+  request.learn = true;
+  return request;
 }
 
-delivery::SendServices Form1::send_services() {
-  return {parts_.windows, parts_.keys, objWindow(),
-          [this](const Text& status) { show_progress(status); }};
+void Form1::cmdSendKeys_Press() { flow().arm(send_request()); }
+
+void Form1::cmdSendKeys_Release() { flow().confirm_soon(); }
+
+void Form1::ForgetPressedSend() {
+  if (flow_) flow_->disarm();
 }
 
 // Neither handler touches Text1, CAPS, SHFT, the caret or the focus: after a send the target
 // is the active window, and after a copy the focus stays on the button.
-void Form1::cmdSendKeys_Click() {
-  std::optional<PressedSend> pressed = std::exchange(pressed_send_, std::nullopt);
-  if (!count_down()) return;
-  const delivery::SendRequest request = send_request();
-  const delivery::SendServices services = send_services();
-  // The plan made when the button went down, if nothing it rests on has changed since; a
-  // target that changed meanwhile gets the whole send again, with its checks and messages.
-  const bool planned = pressed && pressed->request == request && pressed->picked == picked_ &&
-                       delivery::still_as_planned(pressed->plan, parts_.windows);
-  const delivery::SendResult result = planned ? delivery::type_planned(pressed->plan, services)
-                                              : delivery::send(request, services, &picked_);
-  if (result.problem.empty()) {
-    // What arrived is learned, unless it went into a password box.
-    if (suggestions_ != nullptr && result.outcome == delivery::SendResult::Outcome::Typed) {
-      const auto target = request.handle_text
-                              ? delivery::read_handle(*request.handle_text).handle
-                              : std::nullopt;
-      if (target && !parts_.windows.focus_is_password(*target)) learn(request.text);
-    }
-    return;
-  }
-  show_problem_of(result);
-}
-
-void Form1::show_problem_of(const delivery::SendResult& result) {
-  if (result.problem.empty()) return;
-  if (const auto& dialog = result.keep_in_sight) {
-    parts_.notifier.show_problem_clear_of(
-        result.problem, ScreenRect{dialog->left, dialog->top, dialog->right, dialog->bottom});
-    return;
-  }
-  parts_.notifier.show_problem(result.problem);
-}
-
-// A long send shows its progress after the title, which comes back when it ends.
-void Form1::show_progress(const Text& status) {
-  Text title(layout::kWindowTitle);
-  if (!status.empty()) title += u" - " + status;
-  parts_.notifier.set_title(title);
-}
-
-bool Form1::count_down() {
-  for (int left = wait_before_typing_s_; left > 0; --left) {
-    parts_.notifier.set_title(Text(Message() << "Typing in " << left) + u"\u2026");
-    // A click on keyrelay's window ends the pause early and is used up by it.
-    if (parts_.keys.pause(1000)) {
-      parts_.notifier.set_title(layout::kWindowTitle);
-      return false;
-    }
-  }
-  if (wait_before_typing_s_ > 0) parts_.notifier.set_title(layout::kWindowTitle);
-  return true;
-}
+void Form1::cmdSendKeys_Click() { flow().run(send_request()); }
 
 void Form1::Command51_Click() {
   const Text text = parts_.Text1.text();

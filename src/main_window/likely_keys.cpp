@@ -2,7 +2,7 @@
 
 #include "keyboard/key_rows.h"
 #include "main_window/form1.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "prediction/next_letters.h"
 
 namespace keyrelay::main_window {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "main_window/layout.h"
+#include "layout/layout.h"
 
 namespace keyrelay::main_window {
 namespace {

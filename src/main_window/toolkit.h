@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/types.h"
-#include "main_window/placement.h"
+#include "message_placement/placement.h"
 
 namespace keyrelay::main_window {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "support/win32/desktop.h"
 
 namespace keyrelay::e2e {

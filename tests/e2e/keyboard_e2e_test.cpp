@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e/app_driver.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 
 namespace keyrelay::e2e {
 

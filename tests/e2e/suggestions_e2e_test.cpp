@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "e2e/app_driver.h"
-#include "main_window/layout.h"
-#include "main_window/options_menu.h"
+#include "layout/layout.h"
+#include "window_menu/options_menu.h"
 
 namespace keyrelay::e2e {
 namespace {

@@ -1,10 +1,10 @@
 # Checks that the sources keep to the layering the libraries declare:
-#   core <- keyboard, window_access <- delivery <- main_window <- app
+#   core <- keyboard, window_access <- delivery <- send_flow <- main_window <- app
 #   core <- settings <- main_window
 #   core <- pressing <- main_window
 #   core <- prediction <- main_window
 #   core <- saved_texts <- main_window, command_line
-#   delivery <- command_line <- app
+#   send_flow <- command_line <- app
 # - no file outside a win32/ folder (or the entry point in app/) includes a Windows header;
 # - a win32/ folder includes no other subsystem's win32/ folder, only the shared floor
 #   platform/win32;
@@ -25,9 +25,18 @@ set(below_settings core)
 set(below_pressing core)
 set(below_prediction core)
 set(below_saved_texts core)
-set(below_main_window core keyboard window_access delivery settings pressing prediction
-  saved_texts)
-set(below_command_line core window_access delivery saved_texts)
+set(below_send_flow core window_access delivery)
+set(below_layout core keyboard)
+set(below_message_placement core)
+set(below_copy_notice core)
+set(below_notation_window core delivery settings message_placement)
+set(below_clipboard_hotkey core)
+set(below_window_menu core delivery settings)
+set(below_suggestion_row core keyboard prediction)
+set(below_main_window core keyboard window_access delivery send_flow settings pressing prediction
+    layout message_placement copy_notice notation_window window_menu suggestion_row
+    clipboard_hotkey saved_texts)
+set(below_command_line core window_access delivery send_flow saved_texts)
 
 # By family where the SDK names them so (win*.h, and the *api.h / *apiset.h split of the
 # Win32 API such as handleapi.h), and by name for the rest.

@@ -1,20 +1,23 @@
 // The clipboard hotkey's item in the real window menu: on, it holds Ctrl+Shift+Alt+V for
 // keyrelay; off, it gives it back; taken by another program, the item says so and stays off.
 
-#include "main_window/win32/clipboard_hotkey.h"
+#include "clipboard_hotkey/win32/clipboard_hotkey.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "main_window/options_menu.h"
-#include "main_window/win32/window_menu.h"
+#include "window_menu/options_menu.h"
+#include "app/window_menu.h"
 #include "platform/win32/wide_text.h"
 #include "support/fake_settings_store.h"
 #include "support/win32/main_window.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
+
+using keyrelay::app::WindowMenu;
+using keyrelay::clipboard_hotkey::win32::ClipboardHotkey;
 
 constexpr std::string_view kLabel = "Type the clipboard with Ctrl+Shift+Alt+V";
 

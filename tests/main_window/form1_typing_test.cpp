@@ -10,8 +10,15 @@
 namespace keyrelay::testing {
 namespace {
 
+// Time as the test lets it pass.
+struct FakeClock : send_flow::Clock {
+  std::int64_t now_ms() override { return now; }
+  std::int64_t now = 0;
+};
+
 struct Scene : ::testing::Test, Form1Fixture {
   Scene() {
+    form.set_clock(clock);
     own = desktop.create({.title = u"Form1", .process = SimDesktop::kOwnProcess});
     target = desktop.create({.title = u"Notepad"});
     desktop.create({.class_name = u"Edit"}, target);
@@ -32,6 +39,7 @@ struct Scene : ::testing::Test, Form1Fixture {
   void TestBody() override {}
 
   WindowHandle own = 0, target = 0, other = 0;
+  FakeClock clock;
 };
 
 TEST_F(Scene, SendCountsDownInTheTitleThenTypes) {
@@ -101,11 +109,12 @@ TEST_F(Scene, TheHotkeyTypesTheClipboardAsItStandsIntoTheWindowInFront) {
 TEST_F(Scene, APlanStillFreshWithItsTargetInFrontIsTypedWithoutRaisingAnything) {
   clipboard.content = u"a+b\r\n";
   desktop.set_foreground_window(target);
-  const std::optional<delivery::PlannedSend> plan = form.PlanClipboard();
-  ASSERT_TRUE(plan);
+  form.ArmClipboard();
+  ASSERT_TRUE(form.flow().armed());
   EXPECT_TRUE(keys.accepted.empty());
   const std::size_t calls_after_plan = desktop.calls.size();
-  form.TypeClipboard(plan, delivery::kForegroundWaitMs);
+  clock.now += delivery::kForegroundWaitMs;
+  form.TypeClipboard();
   EXPECT_TRUE(notifier.messages.empty()) << message();
   // Nothing is raised or checked again: the window system is only asked what is in front.
   for (std::size_t i = calls_after_plan; i < desktop.calls.size(); ++i) {
@@ -134,11 +143,12 @@ TEST_P(HotkeyPlanNotTyped, TheSendIsMadeAgainForTheWindowInFront) {
   Scene scene;
   scene.clipboard.content = u"hi";
   scene.desktop.set_foreground_window(scene.target);
-  const std::optional<delivery::PlannedSend> plan = scene.form.PlanClipboard();
-  ASSERT_TRUE(plan);
+  scene.form.ArmClipboard();
+  ASSERT_TRUE(scene.form.flow().armed());
   GetParam().after_plan(scene);
   const WindowHandle front = scene.desktop.foreground_window();
-  scene.form.TypeClipboard(plan, GetParam().plan_age_ms);
+  scene.clock.now += GetParam().plan_age_ms;
+  scene.form.TypeClipboard();
   EXPECT_EQ(scene.desktop.foreground_window(), front);
   if (GetParam().says.empty()) {
     EXPECT_TRUE(scene.notifier.messages.empty()) << scene.message();
@@ -178,10 +188,10 @@ TEST_P(HotkeyRefuses, WithAMessageAndTypesNothing) {
   scene.desktop.set_foreground_window(scene.target);
   GetParam().set_up(scene);
   // Planned while the chord is held: no plan, and nothing said yet.
-  const std::optional<delivery::PlannedSend> plan = scene.form.PlanClipboard();
-  EXPECT_FALSE(plan);
+  scene.form.ArmClipboard();
+  EXPECT_FALSE(scene.form.flow().armed());
   EXPECT_TRUE(scene.notifier.messages.empty()) << scene.message();
-  scene.form.TypeClipboard(plan, 0);
+  scene.form.TypeClipboard();
   EXPECT_TRUE(scene.keys.accepted.empty());
   EXPECT_NE(scene.message().find(GetParam().says), std::string::npos) << scene.message();
 }

@@ -11,7 +11,7 @@
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "keyboard/composer.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/form1_window.h"
 #include "main_window/win32/keycap_draw.h"

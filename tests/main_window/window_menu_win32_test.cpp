@@ -1,20 +1,22 @@
 // keyrelay's items in the real window menu of the real main window: their text and order after
 // the system's own items, their check marks, and a choice arriving as the system's command.
 
-#include "main_window/win32/window_menu.h"
+#include "app/window_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "main_window/options_menu.h"
+#include "window_menu/options_menu.h"
 #include "support/fake_settings_store.h"
 #include "platform/win32/wide_text.h"
 #include "support/win32/main_window.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {
+
+using keyrelay::app::WindowMenu;
 
 struct ShownItem {
   std::string label;  // "-" for a separator

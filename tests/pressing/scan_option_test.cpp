@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "main_window/layout.h"
-#include "main_window/options_menu.h"
+#include "layout/layout.h"
+#include "window_menu/options_menu.h"
 #include "main_window/press_targets.h"
 #include "support/fake_settings_store.h"
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "prediction/win32/word_file_win32.h"
 #include "pressing/win32/scan_frame.h"
 #include "support/win32/desktop.h"

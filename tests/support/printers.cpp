@@ -61,30 +61,24 @@ void PrintTo(HeldKey key, std::ostream* out) {
   }
 }
 
-void PrintTo(const KeyEvent& event, std::ostream* out) {
-  const char* direction = event.up ? " up" : " down";
+// The key an event presses or lets go of, without which of the two.
+static void print_key(const KeyEvent& event, std::ostream* out) {
   switch (event.kind) {
-    case KeyEvent::Kind::Unit:
-      *out << "unit " << character(event.value) << direction;
-      return;
-    case KeyEvent::Kind::Named:
-      PrintTo(static_cast<Key>(event.value), out);
-      *out << direction;
-      return;
+    case KeyEvent::Kind::Unit: *out << "unit " << character(event.value); return;
+    case KeyEvent::Kind::Named: PrintTo(static_cast<Key>(event.value), out); return;
     case KeyEvent::Kind::Layout:
       *out << "layout key 0x" << hex(event.value, 2);
       if (event.scan != 0) *out << " (scan 0x" << hex(event.scan, 2) << ")";
-      *out << direction;
       return;
-    case KeyEvent::Kind::Held:
-      PrintTo(static_cast<HeldKey>(event.value), out);
-      *out << direction;
-      return;
-    case KeyEvent::Kind::Pause:
-      *out << "pause " << event.value << " ms";
-      return;
+    case KeyEvent::Kind::Held: PrintTo(static_cast<HeldKey>(event.value), out); return;
+    case KeyEvent::Kind::Pause: *out << "pause " << event.value << " ms"; return;
   }
   *out << "KeyEvent(kind " << static_cast<int>(event.kind) << ", value " << event.value << ")";
+}
+
+void PrintTo(const KeyEvent& event, std::ostream* out) {
+  print_key(event, out);
+  if (event.kind != KeyEvent::Kind::Pause) *out << (event.up ? " up" : " down");
 }
 
 void PrintTo(const Pause& pause, std::ostream* out) { *out << "{DELAY " << pause.ms << "}"; }
@@ -224,5 +218,30 @@ void PrintTo(const ScanGroup& group, std::ostream* out) {
   }
 }
 
+void PrintTo(const HoverPress::Point& point, std::ostream* out) {
+  *out << "(" << point.x << ", " << point.y << ")";
+}
+
+void PrintTo(const Likely& likely, std::ostream* out) {
+  *out << "{" << (likely.word ? "word " : "key ") << likely.id << ", odds " << likely.odds << "}";
+}
+
 }  // namespace pressing
+
+namespace prediction {
+
+void PrintTo(const LetterOdds& odds, std::ostream* out) {
+  *out << "{" << character(odds.character) << ", odds " << odds.odds << "}";
+}
+
+}  // namespace prediction
+
+namespace testing {
+
+void PrintTo(const TypedPress& press, std::ostream* out) {
+  *out << modifiers(press.held);
+  delivery::print_key(delivery::KeyEvent{press.kind, false, press.value}, out);
+}
+
+}  // namespace testing
 }  // namespace keyrelay

@@ -14,11 +14,15 @@
 #include "delivery/notation.h"
 #include "delivery/send_options.h"
 #include "delivery/send_request.h"
-#include "main_window/layout.h"
-#include "main_window/placement.h"
+#include "layout/layout.h"
+#include "message_placement/placement.h"
+#include "prediction/next_letters.h"
+#include "pressing/hover.h"
 #include "pressing/scan.h"
+#include "pressing/scan_order.h"
 #include "pressing/targets.h"
 #include "settings/settings.h"
+#include "support/key_model.h"
 #include "window_access/window_identity.h"
 
 // GoogleTest finds a PrintTo by argument-dependent lookup: each stands in its type's namespace.
@@ -59,4 +63,14 @@ void PrintTo(const ScanPress::Group& group, std::ostream* out);
 void PrintTo(const ScanPress::Highlight& highlight, std::ostream* out);
 void PrintTo(const ScanPress::Press& press, std::ostream* out);
 void PrintTo(const ScanGroup& group, std::ostream* out);
+void PrintTo(const HoverPress::Point& point, std::ostream* out);
+void PrintTo(const Likely& likely, std::ostream* out);
 }  // namespace keyrelay::pressing
+
+namespace keyrelay::prediction {
+void PrintTo(const LetterOdds& odds, std::ostream* out);
+}
+
+namespace keyrelay::testing {
+void PrintTo(const TypedPress& press, std::ostream* out);
+}

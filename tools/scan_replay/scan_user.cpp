@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "keyboard/key_rows.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/likely_keys.h"
 #include "main_window/press_targets.h"
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "delivery/send.h"
 #include "keyboard/key_rows.h"
-#include "main_window/placement.h"
+#include "message_placement/placement.h"
 #include "main_window/win32/keycap_draw.h"
 #include "main_window/win32/suggestion_row_win32.h"
+#include "main_window/win32/control_classes.h"
+#include "main_window/win32/window_metrics.h"
+#include "platform/win32/input_read.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_binding.h"
 
@@ -17,133 +19,10 @@ namespace keyrelay::main_window::win32 {
 namespace {
 
 using platform::win32::OwnedFont;
-using platform::win32::ScreenDC;
 using platform::win32::to_wide;
 using platform::win32::Win32Error;
 
 constexpr wchar_t kClassName[] = L"keyrelay.Form1";
-
-// Per-monitor DPI functions exist from Windows 10 1607 on; older systems scale by system DPI.
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-
-template <typename Fn>
-Fn user32_function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  if (user32 == nullptr) return nullptr;
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
-}
-
-int system_dpi() {
-  const ScreenDC screen;
-  const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
-  return dpi > 0 ? dpi : 96;
-}
-
-int window_dpi(HWND window) {
-  static const auto get_dpi = user32_function<GetDpiForWindowFn>("GetDpiForWindow");
-  if (get_dpi != nullptr && window != nullptr) {
-    const UINT dpi = get_dpi(window);
-    if (dpi > 0) return static_cast<int>(dpi);
-  }
-  return system_dpi();
-}
-
-// The frame around the client area at `percent`: the client grows with the keys, the title bar
-// and borders stay at the monitor's DPI.
-RECT window_rect_for_client(int dpi, int percent, DWORD style, DWORD ex_style,
-                            bool suggestion_row = false) {
-  RECT rect{0, 0, layout::client_width(dpi, percent),
-            layout::client_height(dpi, percent, suggestion_row)};
-  static const auto adjust = user32_function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
-  if (adjust != nullptr) {
-    adjust(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
-  } else {
-    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
-  }
-  return rect;
-}
-
-HFONT create_message_font(int dpi, const std::wstring& face) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  LOGFONTW& font = metrics.lfMessageFont;
-  static const auto for_dpi = user32_function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
-  if (for_dpi == nullptr ||
-      !for_dpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi))) {
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-      return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    }
-    // The metrics are at the system DPI; scale them to the window's.
-    font.lfHeight = MulDiv(font.lfHeight, dpi, system_dpi());
-  }
-  if (!face.empty()) lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-  return CreateFontIndirectW(&font);
-}
-
-HFONT create_times_font(int dpi, const std::wstring& face) {
-  LOGFONTW font{};
-  font.lfHeight = -MulDiv(825, dpi, 72 * 100);  // 8.25 points
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfQuality = CLEARTYPE_QUALITY;
-  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-  return CreateFontIndirectW(&font);
-}
-
-// The pixels a control's caption may take: a button's inside its border, a label's all of it;
-// none for a control without a caption, or for a two-character key, which fits its own
-// characters as it draws them (keycap_draw).
-SIZE caption_room(const layout::ControlSpec& entry, const RECT& place) {
-  const SIZE whole{place.right - place.left, place.bottom - place.top};
-  switch (entry.kind) {
-    case layout::ControlKind::Label:
-      return whole;
-    case layout::ControlKind::Button: {
-      const keyboard::KeyRow* key = entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
-      if (key != nullptr && key->kind == keyboard::KeyKind::Pair) return {};
-      // The push button's raised edge is two pixels wide at every DPI.
-      return {whole.cx - 4, whole.cy - 4};
-    }
-    default:
-      return {};
-  }
-}
-
-struct ControlClass {
-  const wchar_t* class_name;
-  DWORD style;
-  DWORD ex_style;
-};
-
-ControlClass control_class(const layout::ControlSpec& entry) {
-  // Clipped to their siblings: the handle label's box reaches under the handle box, and would
-  // otherwise paint over the start of the handle when it repaints.
-  constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-  switch (entry.kind) {
-    case layout::ControlKind::MultiLineText:
-      // ES_WANTRETURN: Enter makes a line break, since no button is the default one.
-      return {WC_EDITW,
-              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-              WS_EX_CLIENTEDGE};
-    case layout::ControlKind::SingleLineText:
-      return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case layout::ControlKind::List:
-      // No integral height: the list keeps exactly the height it is given.
-      return {WC_LISTBOXW, child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-              WS_EX_CLIENTEDGE};
-    case layout::ControlKind::Label:
-      return {WC_STATICW, child | SS_LEFT, 0};
-    case layout::ControlKind::Button:
-      // Multi-line, so a two-character key shows both of its characters in its narrow face.
-      // The two-character keys, CAPS and SHIFT draw their own faces (keycap_draw).
-      return {WC_BUTTONW,
-              child | WS_TABSTOP | BS_MULTILINE | (draws_own_face(entry) ? BS_OWNERDRAW : BS_PUSHBUTTON),
-              0};
-  }
-  return {WC_STATICW, child, 0};
-}
 
 // A mouse button or key going down: the start of a new click, whatever it lands on.
 bool is_input_down(UINT message) {
@@ -161,26 +40,6 @@ bool is_input_down(UINT message) {
       return false;
   }
 }
-
-// A control's box in the client area at `dpi`, with the row of suggestions on or off.
-RECT placement(const layout::ControlSpec& entry, int dpi, bool suggestion_row = false) {
-  const layout::PixelRect place = layout::pixel_rect(layout::placed(entry, suggestion_row), dpi);
-  return {place.left, place.top, place.left + place.width, place.top + place.height};
-}
-
-// Moves one control within a batch of moves begun with BeginDeferWindowPos; once the batch has
-// failed (`positions` null) each control is moved on its own instead.
-void move_control(HDWP& positions, HWND control, const RECT& place) {
-  const int w = place.right - place.left;
-  const int h = place.bottom - place.top;
-  if (positions != nullptr) {
-    positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, w, h,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-  } else {
-    SetWindowPos(control, nullptr, place.left, place.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1Services& services,
@@ -253,6 +112,13 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
   self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
+  // A send made with the switch ends with keyrelay in front again, as it was, once the window
+  // typed into has read its keys: the next press of the switch must reach keyrelay.
+  self.form_->give_front_back = [&self](WindowHandle typed_into) {
+    HWND target = reinterpret_cast<HWND>(static_cast<INT_PTR>(typed_into));
+    if (typed_into != 0 && IsWindow(target)) platform::win32::wait_until_input_read(target);
+    if (self.hwnd_ != nullptr) SetForegroundWindow(self.hwnd_);
+  };
   self.form_->Form_Load();
   return window;
 }
@@ -391,11 +257,6 @@ void Form1Window::resize_frame() {
 }
 
 void Form1Window::press(const layout::ControlSpec& entry) {
-  // A plan older than this may have been overtaken by its target (a send from a standing start
-  // waits no longer for its target to come to the front); the click then plans afresh.
-  if (GetTickCount() - send_pressed_at_ > static_cast<DWORD>(delivery::kForegroundWaitMs)) {
-    form_->ForgetPressedSend();
-  }
   form_->click(entry);
   // CAPS and SHIFT show their state: repaint them when it changed.
   const keyboard::ComposerState& state = form_->state();
@@ -445,7 +306,6 @@ bool Form1Window::pre_translate(MSG& message) {
       message.hwnd == control("cmdSendKeys")) {
     // The checks run while the button is held, so its release types at once.
     form_->cmdSendKeys_Press();
-    send_pressed_at_ = GetTickCount();
   }
   if (message.message == WM_LBUTTONUP && message.hwnd == control("cmdSendKeys")) {
     form_->cmdSendKeys_Release();

@@ -13,7 +13,7 @@
 
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
-#include "main_window/layout.h"
+#include "layout/layout.h"
 #include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/controls_win32.h"
 #include "main_window/win32/copy_notice_window.h"
@@ -89,6 +89,7 @@ class Form1Window {
   // Scanning with one switch, the highlight moving every `step_ms`; 0 turns this off.
   void set_scan_ms(int step_ms) {
     if (press_modes != nullptr) press_modes->set_scan_ms(step_ms);
+    form_->set_scanning(scan_ms() > 0);
   }
   int scan_ms() const { return press_modes != nullptr ? press_modes->scan_ms() : 0; }
   pressing::PressModes* press_modes = nullptr;
@@ -145,7 +146,6 @@ class Form1Window {
   std::unique_ptr<Form1> form_;
   std::unique_ptr<CopyNoticeWindow> notice_;
   ButtonClicks clicks_;
-  DWORD send_pressed_at_ = 0;  // GetTickCount when the mouse button last went down on Send
   bool releasing_ = false;  // a mouse button's release is being handled
   std::unique_ptr<SuggestionRowWin32> suggestion_row_;
   bool row_room_ = false;  // the layout leaves the row's room above the keys

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "main_window/layout.h"
+#include "layout/layout.h"
 
 namespace keyrelay::main_window::win32 {
 

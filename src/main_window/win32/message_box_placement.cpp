@@ -1,6 +1,6 @@
 #include "main_window/win32/message_box_placement.h"
 
-#include "main_window/message_placement.h"
+#include "message_placement/message_placement.h"
 
 namespace keyrelay::main_window::win32 {
 namespace {

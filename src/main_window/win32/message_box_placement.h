@@ -2,10 +2,14 @@
 // Keeps a message box of keyrelay's clear of a rectangle on the screen: a hook on this thread
 // sees the box about to be activated, already placed where the system puts it (over its owner
 // on Windows, in the middle of the screen under Wine), and moves it where place_clear_of says.
+//
+// Takes: nothing. A WH_CBT hook of this thread, set only while one MessageBox call lasts, sees
+// the activation of the box `owner` comes to own and moves that box; every hook event goes on
+// to the next hook and is allowed.
 
 #include <windows.h>
 
-#include "main_window/placement.h"
+#include "message_placement/placement.h"
 
 namespace keyrelay::main_window::win32 {
 

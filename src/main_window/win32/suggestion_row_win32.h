@@ -3,6 +3,10 @@
 // the option goes on and gone when it goes off. Their presses reach Form1 the way every
 // button's do (their ids are in the layout). The dictionary and the learned words are read on
 // a thread of their own, so the window shows at once; the row fills in when they are read.
+//
+// Takes: two messages of its own on the form (a subclass of the form): the start of the reading
+// and the reading's result. Every other message goes on to the form untouched; the row's
+// presses are the buttons' own BN_CLICKED, which reach the form as every button's do.
 
 #include <windows.h>
 
@@ -12,7 +16,7 @@
 #include <thread>
 
 #include "main_window/form1.h"
-#include "main_window/word_suggestions.h"
+#include "suggestion_row/word_suggestions.h"
 #include "platform/win32/owners.h"
 #include "prediction/word_store.h"
 

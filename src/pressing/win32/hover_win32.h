@@ -2,6 +2,11 @@
 // Hover to press on the real window: a timer samples which of the window's buttons the pointer
 // rests on, the portable state machine decides, and the resting button shows a bar filling
 // along its bottom edge. A press goes to the window as the click of that button would.
+//
+// Takes: its own WM_TIMER on the form (a subclass of the form), nothing else there. Sees, on each
+// button (a subclass of the button): a mouse button going down and Space, which end the rest the
+// click belongs to, and WM_PAINT, after which it draws the bar again. It lets every message
+// through to the control as it came: a click still clicks.
 
 #include <windows.h>
 

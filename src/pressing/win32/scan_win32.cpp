@@ -52,40 +52,6 @@ BOOL CALLBACK find_box(HWND window, LPARAM search_value) {
   return TRUE;
 }
 
-// The keys a send typed can still wait in the target's input queue when the send is over, and a
-// window that comes to the front before the target has read them takes them away from it: under
-// Wine they are lost. No call tells when another program has read its input, so this waits until
-// the target's program has answered and then used no processor time for a while (handling keys
-// takes some), up to a bound for a long text still being handled.
-void wait_until_read(HWND target) {
-  constexpr ULONGLONG kQuietMs = 300;
-  constexpr ULONGLONG kLongestMs = 10000;
-  constexpr int kPollMs = 25;
-  DWORD process_id = 0;
-  GetWindowThreadProcessId(target, &process_id);
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
-  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
-  auto busy_time = [process] {
-    FILETIME created{}, ended{}, kernel{}, user{};
-    if (process == nullptr || !GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0ULL;
-    return (ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart +
-            ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart);
-  };
-  const ULONGLONG start = GetTickCount64();
-  ULONGLONG quiet_since = start;
-  ULONGLONG last = busy_time();
-  while (GetTickCount64() - quiet_since < kQuietMs && GetTickCount64() - start < kLongestMs) {
-    platform::win32::wait_answering_sent_messages(kPollMs);
-    const ULONGLONG now = busy_time();
-    if (now != last) {
-      last = now;
-      quiet_since = GetTickCount64();
-    }
-  }
-  if (process != nullptr) CloseHandle(process);
-}
-
 }  // namespace
 
 ScanWin32::ScanWin32(HWND form, PressTargets targets)
@@ -284,11 +250,8 @@ void ScanWin32::carry_out(const ScanPress::Press& press) {
   if (!IsWindow(form_) || !scan_.on()) return;
   const auto& again = targets_.start_over_after;
   if (!is_entry && std::find(again.begin(), again.end(), press.item) != again.end()) {
-    // The send raised the target: keyrelay comes back to the front, as it was, so the next
-    // press of the switch reaches it, and scanning starts from the top.
-    HWND target = GetForegroundWindow();
-    if (target != nullptr && target != form_ && GetWindow(target, GW_OWNER) != form_) wait_until_read(target);
-    SetForegroundWindow(form_);
+    // The send itself gave keyrelay the front back once its target had read the keys
+    // (send_flow's after-send step): scanning starts from the top.
     scan_.start_over(now_ms());
   }
   refresh_groups();
