@@ -362,8 +362,8 @@ Text usage() {
                       u"come in any order.", 0)
        << "\r\n"
        << wrapped({}, u"Exit code: 0 when everything was typed (or listed), 1 when the send was "
-                      u"refused or cut short, or the saved texts cannot be read (the message "
-                      u"says why, on one line), 2 when the command line is wrong. Messages go "
+                      u"refused or cut short, no saved text has the name or the saved texts "
+                      u"cannot be read (the message says why, on one line), 2 when the command line is wrong. Messages go "
                       u"to standard error, the lists and this text to standard output.", 0);
   return text;
 }

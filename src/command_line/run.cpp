@@ -7,6 +7,7 @@
 #include "delivery/handle_text.h"
 #include "delivery/key_sink.h"
 #include "delivery/notation.h"
+#include "delivery/notation_escape.h"
 #include "delivery/send_request.h"
 #include "saved_texts/by_name.h"
 #include "saved_texts/text_store.h"
@@ -93,14 +94,16 @@ constexpr TextView kTextRefused = u"Nothing was typed. ";
 // What the user is told in place of such a refusal for a secret text, which is never shown.
 Text secret_refused(const SavedText& saved, bool literal) {
   const Text name = u"\u201C" + escaped(saved.name) + u"\u201D";
-  if (!literal) {
-    if (const auto error = delivery::parse_notation(saved.text).error) {
-      return Message() << "Nothing was typed: the secret saved text " << name
-                       << " is not keystroke notation keyrelay can read, at character "
-                       << error->position
-                       << ". Its text is not shown; mend it in keyrelay's window, or give "
-                          "/literal to type it as it stands.";
-    }
+  // Read as the send reads it, for where it goes wrong.
+  Text notation = literal ? delivery::escape_notation(saved.text) : saved.text;
+  const auto error = delivery::parse_notation(notation).error;
+  wipe(notation);
+  if (error) {
+    return Message() << "Nothing was typed: keyrelay cannot read the secret saved text " << name
+                     << " as keystrokes from character " << error->position
+                     << " on (a mistake in its notation there, or more keystrokes than one send "
+                        "types). Its text is not shown; mend it in keyrelay's window"
+                     << (literal ? "." : ", or give /literal to type it as it stands.");
   }
   return Message() << "Nothing was typed: a character of the secret saved text " << name
                    << " cannot be typed into that window in this typing mode. Which one is not "

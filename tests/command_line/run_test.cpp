@@ -322,9 +322,11 @@ TEST_F(Scene, ASecretSavedTextIsTypedButNeverShown) {
   };
   for (const Case& test :
        {Case{u"ab{PGUPX}cd", u"k /saved word /window *notepad",
-             "the secret saved text \u201CWord\u201D is not keystroke notation keyrelay can "
-             "read, at character 3.",
+             "keyrelay cannot read the secret saved text \u201CWord\u201D as keystrokes from "
+             "character 3 on",
              "PGUPX"},
+        Case{Text(10001, u'q'), u"k /literal /saved word", "as keystrokes from character",
+             "qqq"},
         Case{u"x\u00e9y", u"k /saved word /window *notepad /mode keys",
              "a character of the secret saved text \u201CWord\u201D cannot be typed into that "
              "window in this typing mode",
