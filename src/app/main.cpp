@@ -15,6 +15,8 @@
 #include "prediction/builtin_dictionary.h"
 #include "platform/win32/error.h"
 #include "prediction/win32/word_file_win32.h"
+#include "saved_texts/win32/protector_win32.h"
+#include "saved_texts/win32/saved_file_win32.h"
 #include "pressing/win32/pressing_win32.h"
 #include "settings/win32/registry_store.h"
 #include "window_access/win32/window_system_win32.h"
@@ -28,8 +30,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   // Started with arguments, keyrelay carries out its command line and shows no window.
   if (const auto arguments = kr::command_line::win32::own_arguments(); !arguments.empty()) {
     auto output = kr::command_line::win32::make_output();
+    kr::saved_texts::win32::SavedFile saved(kr::saved_texts::win32::SavedFile::default_path());
+    kr::saved_texts::win32::DataProtector protector;
     return kr::command_line::run(kr::command_line::parse(arguments),
-                                 {*windows, *keys, *clipboard, *output});
+                                 {*windows, *keys, *clipboard, *output, saved, protector});
   }
 
   // Before the window, which may still be reading from it as it goes.

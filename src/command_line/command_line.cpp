@@ -5,6 +5,7 @@
 
 #include "core/message.h"
 #include "delivery/handle_text.h"
+#include "saved_texts/saved_texts.h"
 #include "window_access/window_name.h"
 
 namespace keyrelay::command_line {
@@ -25,6 +26,9 @@ struct Switch {
   std::string_view value;  // how the usage names its value; empty: the switch takes none
   std::string_view help;
   Apply apply;
+  // For a switch whose value may be left out: what it does without one. It goes without one
+  // when the next argument is another switch or there is none.
+  Apply alone = nullptr;
 };
 
 bool same_letters(TextView text, std::string_view ascii) {
@@ -54,13 +58,13 @@ Text ms_problem(std::string_view name, TextView value) {
                    << value << "\".";
 }
 
-constexpr std::array<Switch, 12> kSwitches{{
+constexpr std::array<Switch, 13> kSwitches{{
     {"type", "TEXT", "types TEXT, read as keystroke notation as the Send button reads it",
      [](Command& command, TextView value) -> Text {
        command.request.text = Text(value);
        return {};
      }},
-    {"literal", "", "with /type: types TEXT as it stands, every character as itself",
+    {"literal", "", "with /type or /saved: types the text as it stands, every character as itself",
      [](Command& command, TextView) -> Text {
        command.request.literal = true;
        return {};
@@ -69,6 +73,21 @@ constexpr std::array<Switch, 12> kSwitches{{
      [](Command& command, TextView) -> Text {
        command.from_clipboard = true;
        command.request.literal = true;
+       return {};
+     }},
+    {"saved", "[NAME]",
+     "types the saved text NAME (any case) as /type types its TEXT; without NAME, lists the "
+     "saved texts' names, one a line",
+     [](Command& command, TextView value) -> Text {
+       if (saved_texts::trimmed_name(value).empty()) {
+         return u"/saved takes the name of a saved text, as in /saved Greeting; /saved alone "
+                u"lists the names.";
+       }
+       command.saved_name = Text(value);
+       return {};
+     },
+     [](Command& command, TextView) -> Text {
+       command.action = Command::Action::ListSaved;
        return {};
      }},
     {"window", "PATTERN",
@@ -263,6 +282,11 @@ Parsed parse(std::span<const Text> arguments) {
     if (seen[index]) return bad(Message() << "/" << entry->name << " is given twice.");
     seen[index] = true;
     TextView value;
+    if (entry->alone != nullptr &&
+        (i + 1 >= arguments.size() || find_switch(arguments[i + 1]) != nullptr)) {
+      if (Text problem = entry->alone(command, value); !problem.empty()) return bad(problem);
+      continue;
+    }
     if (!entry->value.empty()) {
       if (i + 1 >= arguments.size()) {
         return bad(Message() << "/" << entry->name << " needs a value: /" << entry->name << " "
@@ -287,15 +311,28 @@ Parsed parse(std::span<const Text> arguments) {
     }
     return {command, {}};
   }
+  if (command.action == Command::Action::ListSaved) {
+    if (arguments.size() > 1) {
+      return bad(u"/saved without a name lists the saved texts and takes no other switch; to "
+                 u"type one, name it: /saved NAME.");
+    }
+    return {command, {}};
+  }
   if (command.list_all) return bad(u"/all goes with /list.");
+  const bool saved = command.saved_name.has_value();
   if (has_text && command.from_clipboard) {
     return bad(u"/type and /clipboard cannot both be given: there is one text to type.");
   }
-  if (!has_text && !command.from_clipboard) {
-    return bad(u"Nothing to type: give /type TEXT or /clipboard.");
+  if (saved && (has_text || command.from_clipboard)) {
+    return bad(Message() << "/saved and " << (has_text ? "/type" : "/clipboard")
+                         << " cannot both be given: there is one text to type.");
   }
-  if (given("literal") && !has_text) {
-    return bad(u"/literal goes with /type; the clipboard's text is always typed as it stands.");
+  if (!has_text && !command.from_clipboard && !saved) {
+    return bad(u"Nothing to type: give /type TEXT, /saved NAME or /clipboard.");
+  }
+  if (given("literal") && command.from_clipboard) {
+    return bad(u"/literal goes with /type or /saved; the clipboard's text is always typed as "
+               u"it stands.");
   }
   if (command.window_pattern && command.request.handle_text) {
     return bad(u"/window and /handle cannot both be given: there is one window to type into.");
@@ -306,10 +343,11 @@ Parsed parse(std::span<const Text> arguments) {
 Text usage() {
   Message text;
   text << "keyrelay types a text into a window as keystrokes.\r\n\r\n"
-          "Usage: keyrelay (/type TEXT [/literal] | /clipboard)\r\n"
+          "Usage: keyrelay (/type TEXT [/literal] | /saved NAME [/literal] | /clipboard)\r\n"
           "                [/window PATTERN | /handle N] [/wait MS] [/delay MS]\r\n"
           "                [/mode automatic|characters|keys]\r\n"
           "       keyrelay /list [/all]\r\n"
+          "       keyrelay /saved\r\n"
           "       keyrelay /help\r\n\r\n";
   for (const Switch& entry : kSwitches) {
     Text left = Message() << "  /" << entry.name;
@@ -324,9 +362,9 @@ Text usage() {
                       u"come in any order.", 0)
        << "\r\n"
        << wrapped({}, u"Exit code: 0 when everything was typed (or listed), 1 when the send was "
-                      u"refused or cut short (the message says why, on one line), 2 when the "
-                      u"command line is wrong. Messages go to standard error, the list and this "
-                      u"text to standard output.", 0);
+                      u"refused or cut short, no saved text has the name or the saved texts "
+                      u"cannot be read (the message says why, on one line), 2 when the command line is wrong. Messages go "
+                      u"to standard error, the lists and this text to standard output.", 0);
   return text;
 }
 

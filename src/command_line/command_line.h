@@ -19,13 +19,16 @@ enum ExitCode : int {
 };
 
 struct Command {
-  enum class Action { Send, List, Help };
+  // ListSaved: /saved without a name, which lists the saved texts' names.
+  enum class Action { Send, List, ListSaved, Help };
   Action action = Action::Send;
   // The text, the typing mode, the key delay and, for /handle, the handle as the handle box
   // would hold it. No handle: the window in front, unless `window_pattern` picks one.
   delivery::SendRequest request;
   // /clipboard: the text is the clipboard's, read when typing starts.
   bool from_clipboard = false;
+  // /saved NAME: the text is the saved text of that name, read as the run starts.
+  std::optional<Text> saved_name;
   // /window: the first listed window whose title matches.
   std::optional<Text> window_pattern;
   // /wait: how long to wait before typing.

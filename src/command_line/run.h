@@ -11,6 +11,10 @@ namespace keyrelay::delivery {
 class KeySink;
 class Clipboard;
 }  // namespace keyrelay::delivery
+namespace keyrelay::saved_texts {
+class TextStore;
+class Protector;
+}  // namespace keyrelay::saved_texts
 
 namespace keyrelay::command_line {
 
@@ -34,6 +38,10 @@ struct RunServices {
   delivery::KeySink& keys;
   delivery::Clipboard& clipboard;
   Output& output;
+  // Where the saved texts are kept, for /saved, and what unlocks the secret ones. The command
+  // line only reads the store: the window owns it.
+  saved_texts::TextStore& saved;
+  saved_texts::Protector& protector;
 };
 
 // Returns the exit code.

@@ -25,7 +25,7 @@ Found saved_text_named(const SavedTexts& texts, TextView name, Protector& protec
   }
   if (const std::optional<std::size_t> index = texts.find(wanted)) {
     SavedTexts::Use use = texts.text_of(*index, protector);
-    return {std::move(use.text), std::move(use.problem)};
+    return {std::move(use.text), std::move(use.problem), texts.entries()[*index].secret};
   }
   Message message;
   message << "There is no saved text named " << quoted(wanted) << ", so nothing was typed. ";

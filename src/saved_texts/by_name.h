@@ -13,6 +13,7 @@ namespace keyrelay::saved_texts {
 struct Found {
   std::optional<Text> text;  // the text to type, exactly as saved (a secret one made clear)
   Text problem;              // otherwise what the user is told: which names there are
+  bool secret = false;       // the text is a secret one: to be typed, never shown
 };
 // The text named `name` (compared as same_name does, without the spaces around it).
 Found saved_text_named(const SavedTexts& texts, TextView name, Protector& protector);

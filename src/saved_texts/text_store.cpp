@@ -40,29 +40,35 @@ Text locked_secrets(const SavedTexts& texts, Protector& protector) {
                       "them, or save the texts again here.";
 }
 
+// The texts the store holds (none when it holds no file), or why they cannot be used.
+Peeked texts_in(TextStore& store) {
+  TextStore::Read read = store.read();
+  if (read.outcome == TextStore::Read::Outcome::Missing) return {SavedTexts(), {}};
+  if (read.outcome == TextStore::Read::Outcome::Failed) {
+    return {std::nullopt, u"it could not be read (" + read.problem + u")"};
+  }
+  Parsed parsed = parse(read.content);
+  return {std::move(parsed.texts), std::move(parsed.problem)};
+}
+
+Text cannot_use(const TextStore& store, const Text& why) {
+  return u"keyrelay could not use its saved texts, in " + store.location() + u": " + why + u".";
+}
+
 }  // namespace
 
 Loaded load_saved_texts(TextStore& store, Protector& protector) {
   Loaded loaded;
-  TextStore::Read read = store.read();
-  if (read.outcome == TextStore::Read::Outcome::Missing) return loaded;
-  Text why;
-  if (read.outcome == TextStore::Read::Outcome::Read) {
-    Parsed parsed = parse(read.content);
-    if (parsed.texts) {
-      loaded.texts = std::move(*parsed.texts);
-      loaded.written = loaded.texts.revision();
-      loaded.message = locked_secrets(loaded.texts, protector);
-      return loaded;
-    }
-    why = parsed.problem;
-  } else {
-    why = u"it could not be read (" + read.problem + u")";
+  Peeked read = texts_in(store);
+  if (read.texts) {
+    loaded.texts = std::move(*read.texts);
+    loaded.written = loaded.texts.revision();
+    loaded.message = locked_secrets(loaded.texts, protector);
+    return loaded;
   }
   Text aside;
   const Text problem = store.set_aside(aside);
-  const Text head = u"keyrelay could not use its saved texts, in " + store.location() + u": " +
-                    why + u".\r\n\r\n";
+  const Text head = cannot_use(store, read.problem) + u"\r\n\r\n";
   if (problem.empty()) {
     loaded.message = head + u"It has set that file aside as " + aside +
                      u" and starts with no saved texts. To have them back, mend that file and "
@@ -73,6 +79,16 @@ Loaded load_saved_texts(TextStore& store, Protector& protector) {
                      u"), so it leaves the file as it is and keeps no texts saved in this run.";
   }
   return loaded;
+}
+
+Peeked read_saved_texts(TextStore& store) {
+  Peeked read = texts_in(store);
+  if (!read.texts) {
+    read.problem = cannot_use(store, read.problem) +
+                   u" The file is left as it is: mend it by hand, or let keyrelay's window set it "
+                   u"aside when it next reads it.";
+  }
+  return read;
 }
 
 Text save_saved_texts(const SavedTexts& texts, TextStore& store, std::uint64_t& written) {

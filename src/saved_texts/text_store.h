@@ -3,6 +3,7 @@
 // moves bytes; what they mean, and what to do with a file that is damaged, is decided here.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/types.h"
@@ -54,6 +55,16 @@ struct Loaded {
 // goes on with none, saying so; secret texts that will not unlock for this user are kept, and
 // named in the message.
 Loaded load_saved_texts(TextStore& store, Protector& protector);
+
+// Reads the saved texts and leaves the store exactly as it is, whatever it holds: for a reader
+// that does not own the store (the command line), which must neither set a damaged file aside
+// from under the window nor write it. Secret texts are not unlocked here; that is for the one
+// that is used.
+struct Peeked {
+  std::optional<SavedTexts> texts;  // empty when the store is damaged or cannot be read
+  Text problem;                     // then what the user is told, on one line
+};
+Peeked read_saved_texts(TextStore& store);
 
 // Keeps `texts` in the store when they changed since revision `written`, which then moves on.
 // Empty when done or when there was nothing to do; otherwise what the user is told (the store

@@ -48,6 +48,7 @@ TEST_P(ReadsTheCommand, IntoTheSendRequest) {
   EXPECT_EQ(got.from_clipboard, want.from_clipboard);
   EXPECT_EQ(got.window_pattern, want.window_pattern);
   EXPECT_EQ(got.wait_ms, want.wait_ms);
+  EXPECT_EQ(got.saved_name, want.saved_name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
              })},
         Good{"HandleZeroIsForTheSendToRefuse", u"k /handle 0 /type a",
              with(typing(u"a"), [](Command& c) { c.request.handle_text = u"0"; })},
+        Good{"Saved", u"k /saved \"My greeting\"",
+             with(Command{}, [](Command& c) { c.saved_name = u"My greeting"; })},
+        // A name that only looks like a switch is a name; one that is a switch is not.
+        Good{"SavedNameWithADash", u"k /saved -- /window *pad",
+             with(Command{}, [](Command& c) {
+               c.saved_name = u"--";
+               c.window_pattern = u"*pad";
+             })},
+        Good{"SavedWithEveryOptionOfType",
+             u"k /literal /mode keys /SAVED pin /delay 5 /wait 10 /handle &H84",
+             with(Command{},
+                  [](Command& c) {
+                    c.saved_name = u"pin";
+                    c.request.literal = true;
+                    c.request.options = {TypingMode::KeysOnly, 5};
+                    c.wait_ms = 10;
+                    c.request.handle_text = u"&H84";
+                  })},
+        Good{"SavedAlone", u"k /saved",
+             with(Command{}, [](Command& c) { c.action = Command::Action::ListSaved; })},
         Good{"Help", u"k /help", with(Command{}, [](Command& c) { c.action = Command::Action::Help; })},
         Good{"QuestionMark", u"k /?", with(Command{}, [](Command& c) { c.action = Command::Action::Help; })},
         // Asked for help, the rest of the line need not be complete.
@@ -127,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"NotASwitch", u"k hello", "Not a switch: \"hello\""},
         Bad{"MissingText", u"k /type", "/type needs a value"},
         Bad{"MissingPattern", u"k /type a /window", "/window needs a value"},
-        Bad{"NothingToType", u"k /wait 100", "Nothing to type"},
+        Bad{"NothingToType", u"k /wait 100", "Nothing to type: give /type TEXT, /saved NAME or /clipboard."},
         Bad{"TwoTexts", u"k /type a /clipboard", "cannot both be given"},
         Bad{"TwoTargets", u"k /type a /window x /handle 5", "cannot both be given"},
         Bad{"GivenTwice", u"k /type a /type b", "/type is given twice"},
         Bad{"GivenTwiceInOtherCase", u"k /delay 1 /type a /DELAY 2", "/delay is given twice"},
-        Bad{"LiteralWithoutType", u"k /literal /clipboard", "/literal goes with /type"},
+        Bad{"LiteralWithoutType", u"k /literal", "Nothing to type"},
         // In the command line's words: there is no handle box nor list here.
         Bad{"HandleNotANumber", u"k /type a /handle abc",
             "/handle takes a window handle, a number such as 132456 or &H20538, not \"abc\". "
@@ -150,13 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"UnknownMode", u"k /type a /mode fast", "/mode is automatic, characters or keys"},
         Bad{"ListWithMore", u"k /list /type a", "/list takes no other switch but /all"},
         Bad{"ListAllWithMore", u"k /list /all /wait 5", "/list takes no other switch but /all"},
-        Bad{"AllWithoutList", u"k /all /type a", "/all goes with /list"}),
+        Bad{"AllWithoutList", u"k /all /type a", "/all goes with /list"},
+        Bad{"SavedAndType", u"k /saved a /type b",
+            "/saved and /type cannot both be given: there is one text to type."},
+        Bad{"TypeAndSaved", u"k /type b /saved a", "/saved and /type cannot both be given"},
+        Bad{"SavedAndClipboard", u"k /clipboard /saved a",
+            "/saved and /clipboard cannot both be given"},
+        Bad{"SavedEmptyName", u"k /saved \" \" /window x",
+            "/saved takes the name of a saved text, as in /saved Greeting"},
+        Bad{"SavedGivenTwice", u"k /saved a /saved b", "/saved is given twice"},
+        Bad{"SavedListWithMore", u"k /saved /window x",
+            "/saved without a name lists the saved texts and takes no other switch"},
+        Bad{"SavedListThenList", u"k /saved /list", "/list takes no other switch but /all"},
+        Bad{"SavedAllWithoutList", u"k /saved a /all", "/all goes with /list"},
+        Bad{"LiteralWithClipboard", u"k /clipboard /literal", "/literal goes with /type or /saved"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Usage, NamesEverySwitchAndTheExitCodes) {
   const std::string text = to_utf8(usage());
   for (const char* name : {"/type TEXT", "/literal", "/clipboard", "/window PATTERN", "/handle N",
                            "/wait MS", "/delay MS", "/mode automatic|characters|keys", "/list",
+                           "/saved [NAME]", "keyrelay /saved\r\n",
                            "/all", "/help", "/?", "\\t, \\n"}) {
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "delivery/notation.h"
+#include "saved_texts/fakes.h"
+#include "saved_texts/store_format.h"
 #include "support/fake_clipboard.h"
 #include "support/recording_key_sink.h"
 #include "support/sim_desktop.h"
@@ -37,7 +39,16 @@ struct World {
   }
 
   int run_line(TextView line) {
-    return run(parse(split_arguments(line)), {desktop, keys, clipboard, output});
+    return run(parse(split_arguments(line)),
+               {desktop, keys, clipboard, output, store, protector});
+  }
+
+  // Saved in the store as the window would have kept it.
+  void save(TextView name, TextView text, bool secret = false) {
+    saved_texts::SavedTexts texts;
+    if (store.content) texts = *saved_texts::parse(*store.content).texts;
+    ASSERT_EQ(to_utf8(texts.add(name, text, secret, protector)), "");
+    store.content = saved_texts::serialize(texts);
   }
 
   // The events typing `notation` sends into a window of the same keyboard.
@@ -51,6 +62,8 @@ struct World {
   RecordingKeySink keys;
   FakeClipboard clipboard;
   RecordingOutput output;
+  testing::MemoryStore store;
+  testing::FakeProtector protector;
   WindowHandle editor = 0, console = 0;
 
   // Another keyrelay running: its window with a text box, and a message box it shows.
@@ -183,7 +196,43 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HungWindowInFront", [](World& s) { s.desktop.window(s.console).hung = true; },
                 u"k /type x", "does not respond"},
         Refusal{"KeysOnlyWithoutAKey", [](World&) {}, u"k /mode keys /type \u00e9", "Nothing was typed"},
-        Refusal{"CutShort", [](World& s) { s.keys.accept_limit = 0; }, u"k /type x", "Only part of the text was typed"}),
+        Refusal{"CutShort", [](World& s) { s.keys.accept_limit = 0; }, u"k /type x", "Only part of the text was typed"},
+        // /saved NAME: the guards of /type, and the names there are when NAME is not one.
+        Refusal{"SavedButNoTitleMatches", [](World& s) { s.save(u"Greeting", u"hi"); },
+                u"k /saved greeting /window Paint*", "No window has a title that matches"},
+        Refusal{"SavedIntoAnotherKeyrelay",
+                [](World& s) {
+                  s.save(u"Greeting", u"hi");
+                  s.another_keyrelay();
+                },
+                u"k /saved greeting /window Form1", "is one of keyrelay's own windows"},
+        Refusal{"SavedNameMissing",
+                [](World& s) {
+                  s.save(u"Greeting", u"hi");
+                  s.save(u"Console", u"^a");
+                },
+                u"k /saved Greetings /window *notepad",
+                "There is no saved text named \u201CGreetings\u201D, so nothing was typed. The "
+                "saved texts are \u201CGreeting\u201D, \u201CConsole\u201D."},
+        Refusal{"SavedNoneYet", [](World&) {}, u"k /saved Greeting", "no saved texts yet"},
+        // Neither the name asked for nor a saved one can break or turn the message around.
+        Refusal{"SavedNamesEscaped", [](World& s) { s.save(u"right\u202Eleft\u2028", u"x"); },
+                u"k /saved \"a\nb\"",
+                "named \u201Ca\\nb\u201D, so nothing was typed. The one saved text is "
+                "\u201Cright<U+202E>left<U+2028>\u201D."},
+        Refusal{"SavedSecretOfAnotherUser",
+                [](World& s) {
+                  testing::FakeProtector bob("bob");
+                  saved_texts::SavedTexts texts;
+                  ASSERT_EQ(to_utf8(texts.add(u"Pin", u"1234", true, bob)), "");
+                  s.store.content = saved_texts::serialize(texts);
+                },
+                u"k /saved pin", "is secret, and keyrelay cannot unlock it"},
+        Refusal{"SavedStoreDamaged", [](World& s) { s.store.content = "name: A\r\n"; },
+                u"k /saved a", "could not use its saved texts, in saved-texts.txt: line 1:"},
+        Refusal{"SavedStoreUnreadable",
+                [](World& s) { s.store.read_failure = u"ReadFile failed: Access is denied."; },
+                u"k /saved a", "it could not be read (ReadFile failed: Access is denied.)"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Scene, BadCommandLineGivesTwoTheReasonAndTheUsageOnStandardError) {
@@ -233,6 +282,99 @@ TEST_F(Scene, ListKeepsOneLineOfThreeFieldsForEveryTitle) {
   EXPECT_EQ(run_line(u"k /list"), kTyped);
   EXPECT_EQ(output.written.substr(0, output.written.find("\r\n") + 2),
             to_utf8(decimal(nasty)) + "\ta\\tb\\r\\nc<U+2029>d<U+202E>\tx\\tp<U+202E>exe.scr\r\n");
+}
+
+TEST_F(Scene, SavedTypesTheSavedNotationWithTheOptionsOfType) {
+  save(u"Console", u"^a{DEL}ok");
+  save(u"Greeting", u"1+1~");
+  EXPECT_EQ(run_line(u"k /saved CONSOLE /window *notepad"), kTyped);
+  EXPECT_EQ(desktop.foreground_window(), editor);
+  EXPECT_EQ(keys.accepted, events_of(u"^a{DEL}ok"));
+  keys.accepted.clear();
+  EXPECT_EQ(run_line(u"k /literal /saved \" greeting \""), kTyped);
+  EXPECT_EQ(desktop.foreground_window(), editor) << "the window in front";
+  EXPECT_EQ(keys.accepted, events_of(u"1{+}1{~}"));
+  keys.accepted.clear();
+  EXPECT_EQ(run_line(u"k /saved greeting /delay 30 /mode characters"), kTyped);
+  ASSERT_FALSE(keys.accepted.empty());
+  EXPECT_EQ(keys.accepted.front().kind, delivery::KeyEvent::Kind::Unit);
+  EXPECT_EQ(keys.pauses, std::vector<int>({30, 30}));
+  EXPECT_TRUE(output.problems.empty());
+  EXPECT_TRUE(output.written.empty());
+}
+
+TEST_F(Scene, SavedNameMissingIsReadBeforeTheWait) {
+  EXPECT_EQ(run_line(u"k /wait 5000 /saved nope"), kNotTyped);
+  EXPECT_EQ(keys.waited_ms, 0);
+}
+
+TEST_F(Scene, ASecretSavedTextIsTypedButNeverShown) {
+  save(u"Pin", u"4711", true);
+  EXPECT_EQ(run_line(u"k /saved pin /window *notepad"), kTyped);
+  EXPECT_EQ(keys.accepted, events_of(u"4711"));
+  EXPECT_TRUE(output.problems.empty());
+  EXPECT_TRUE(output.written.empty());
+
+  // Where the send would quote the part of the text it refuses, it says which text instead.
+  struct Case {
+    Text secret, line;
+    std::string says, part;
+  };
+  for (const Case& test :
+       {Case{u"ab{PGUPX}cd", u"k /saved word /window *notepad",
+             "keyrelay cannot read the secret saved text \u201CWord\u201D as keystrokes from "
+             "character 3 on",
+             "PGUPX"},
+        Case{Text(10001, u'q'), u"k /literal /saved word", "as keystrokes from character",
+             "qqq"},
+        Case{u"x\u00e9y", u"k /saved word /window *notepad /mode keys",
+             "a character of the secret saved text \u201CWord\u201D cannot be typed into that "
+             "window in this typing mode",
+             "\u00e9"}}) {
+    World scene;
+    scene.save(u"Word", test.secret, true);
+    EXPECT_EQ(scene.run_line(test.line), kNotTyped);
+    EXPECT_TRUE(scene.keys.accepted.empty());
+    ASSERT_EQ(scene.output.problems.size(), 1u);
+    const std::string& message = scene.output.problems[0];
+    EXPECT_NE(message.find(test.says), std::string::npos) << message;
+    EXPECT_EQ(message.find(test.part), std::string::npos) << message;
+  }
+}
+
+TEST_F(Scene, SavedAloneListsTheNamesOneALineEscaped) {
+  EXPECT_EQ(run_line(u"k /saved"), kTyped);
+  EXPECT_EQ(output.written, "") << "none: nothing for a script to read";
+  ASSERT_EQ(output.problems.size(), 1u);
+  EXPECT_NE(output.problems[0].find("There are no saved texts yet."), std::string::npos);
+
+  output.problems.clear();
+  save(u"Greeting", u"hi");
+  save(u"Pin", u"1234", true);
+  save(u"a\u2028b\u202E", u"x");
+  EXPECT_EQ(run_line(u"k /saved"), kTyped);
+  EXPECT_EQ(output.written, "Greeting\r\nPin\r\na<U+2028>b<U+202E>\r\n");
+  EXPECT_TRUE(output.problems.empty());
+  EXPECT_EQ(output.written.find("1234"), std::string::npos);
+}
+
+// Only the window owns the file: the command line leaves a damaged one where it is.
+TEST_F(Scene, ADamagedStoreIsReportedAndLeftAsItIs) {
+  const std::string damaged = "# keyrelay saved texts 1\r\nsomething else\r\n";
+  store.content = damaged;
+  for (const char16_t* line : {u"k /saved", u"k /saved greeting"}) {
+    output.problems.clear();
+    EXPECT_EQ(run_line(line), kNotTyped) << to_utf8(line);
+    ASSERT_EQ(output.problems.size(), 1u);
+    EXPECT_NE(output.problems[0].find("in saved-texts.txt: line 2:"), std::string::npos)
+        << output.problems[0];
+    EXPECT_NE(output.problems[0].find("The file is left as it is"), std::string::npos);
+    EXPECT_TRUE(output.written.empty());
+  }
+  EXPECT_EQ(store.content, std::optional<std::string>(damaged));
+  EXPECT_FALSE(store.aside);
+  EXPECT_EQ(store.writes, 0);
+  EXPECT_TRUE(keys.accepted.empty());
 }
 
 TEST_F(Scene, HelpShowsTheUsage) {

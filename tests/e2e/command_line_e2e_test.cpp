@@ -1,8 +1,12 @@
 // keyrelay.exe started with a command line, as a script starts it: with its output going to a
 // file, and from a batch file in a console. It types into the project's recording target and
-// Wine's Notepad, and its exit code tells the script what happened.
+// Wine's Notepad, and its exit code tells the script what happened. The saved texts it types
+// are kept in the tests' private Wine prefix (%LOCALAPPDATA%\keyrelay\saved-texts.txt), written
+// by the test as the window would have written them and removed after each test.
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +15,9 @@
 #include <vector>
 
 #include "e2e/app_driver.h"
+#include "saved_texts/saved_texts.h"
+#include "saved_texts/store_format.h"
+#include "saved_texts/win32/protector_win32.h"
 #include "target/target_client.h"
 
 namespace keyrelay::e2e {
@@ -360,6 +367,157 @@ TEST_F(CommandLineE2eTest, ABatchFileInAConsoleSeesTheExitCodes) {
   DeleteFileW(batch.c_str());
   DeleteFileW(codes.c_str());
   DeleteFileW(listed.c_str());
+}
+
+std::wstring saved_folder() {
+  wchar_t folder[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+  return std::wstring(folder) + L"\\keyrelay";
+}
+
+std::wstring saved_file() { return saved_folder() + L"\\saved-texts.txt"; }
+
+// The files in keyrelay's folder whose names start as the saved texts' file's does: the file
+// itself, and any copy of it set aside.
+std::vector<std::wstring> saved_files() {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((saved_folder() + L"\\saved-texts*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+void remove_saved_files() {
+  for (const std::wstring& name : saved_files()) DeleteFileW((saved_folder() + L"\\" + name).c_str());
+}
+
+bool write_saved_file(const std::string& content) {
+  CreateDirectoryW(saved_folder().c_str(), nullptr);
+  HANDLE file = CreateFileW(saved_file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL wrote = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written,
+                               nullptr);
+  CloseHandle(file);
+  return wrote && written == content.size();
+}
+
+class SavedTextsCommandLineE2eTest : public CommandLineE2eTest {
+ protected:
+  SavedTextsCommandLineE2eTest() { remove_saved_files(); }
+  ~SavedTextsCommandLineE2eTest() override { remove_saved_files(); }
+
+  // Three texts as the window keeps them: one in notation, a secret one protected for this
+  // user by the system, and one to be typed as it stands.
+  void keep_texts() {
+    saved_texts::SavedTexts texts;
+    ASSERT_EQ(to_utf8(texts.add(u"Notation", u"a{LEFT}b", false, protector_)), "");
+    ASSERT_EQ(to_utf8(texts.add(u"Pin", u"s3cr3t-Word", true, protector_)), "");
+    ASSERT_EQ(to_utf8(texts.add(u"Sum", u"1+1=2", false, protector_)), "");
+    const std::string file = saved_texts::serialize(texts);
+    ASSERT_EQ(file.find("s3cr3t"), std::string::npos);
+    ASSERT_TRUE(write_saved_file(file));
+  }
+
+  static constexpr const wchar_t* kSecret = L"s3cr3t-Word";
+  saved_texts::win32::DataProtector protector_;
+};
+
+TEST_F(SavedTextsCommandLineE2eTest, TypesASavedTextWithTheOptionsOfType) {
+  keep_texts();
+  std::string problem;
+  auto target = TargetProcess::launch({L"keyrelay cli saved target", true, false}, &problem);
+  ASSERT_NE(target, nullptr) << problem;
+  TestWindow other(L"keyrelay cli saved other", true);
+  struct Case {
+    std::wstring arguments;
+    std::wstring chars;  // what arrives as characters
+    std::wstring edit;   // and what the target's edit box then holds
+  };
+  const std::wstring handle = decimal(target->window());
+  const std::vector<Case> cases{
+      // The notation as saved: the b goes in before the a.
+      {L"/saved notation /window \"keyrelay cli saved target\"", L"ab", L"ba"},
+      {L"/literal /saved NOTATION /handle " + handle, L"a{LEFT}b", L"a{LEFT}b"},
+      {L"/saved sum /handle " + handle + L" /mode keys /delay 20", L"1!=2", L"1!=2"},
+      {L"/saved \" pin \" /window \"keyrelay cli saved t*\"", std::wstring(kSecret),
+       std::wstring(kSecret)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(narrow(test.arguments));
+    ASSERT_TRUE(bring_to_front(other.hwnd()));
+    SendMessageW(target->edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    target->clear();
+    const Outcome run = run_keyrelay(test.arguments);
+    EXPECT_EQ(run.exit_code, 0u) << both(run);
+    EXPECT_EQ(arrived(*target, test.chars.size()), test.chars);
+    EXPECT_EQ(target->edit_text(), test.edit);
+    EXPECT_EQ(GetForegroundWindow(), target->window());
+    // Nothing said, and the secret least of all.
+    EXPECT_EQ(run.output, L"");
+    EXPECT_EQ(run.errors, L"");
+  }
+}
+
+TEST_F(SavedTextsCommandLineE2eTest, ListsTheNamesOrSaysThereAreNone) {
+  Outcome run = run_keyrelay(L"/saved");
+  EXPECT_EQ(run.exit_code, 0u) << both(run);
+  EXPECT_EQ(run.output, L"");
+  EXPECT_NE(run.errors.find(L"There are no saved texts yet."), std::wstring::npos) << both(run);
+
+  keep_texts();
+  run = run_keyrelay(L"/saved");
+  EXPECT_EQ(run.exit_code, 0u) << both(run);
+  EXPECT_EQ(run.output, L"Notation\r\nPin\r\nSum\r\n");
+  EXPECT_EQ(run.errors, L"");
+}
+
+TEST_F(SavedTextsCommandLineE2eTest, AMissingNameOrADamagedFileTypesNothingAndLeavesTheFile) {
+  auto target = launch(L"keyrelay cli saved untouched");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(bring_to_front(target->window()));
+  const std::string damaged = "# keyrelay saved texts 1\r\nname: Notation\r\nrubbish\r\n";
+  struct Case {
+    std::wstring arguments;
+    bool damaged;
+    DWORD exit_code;
+    std::wstring says;
+  };
+  const std::vector<Case> cases{
+      {L"/saved nope", false, 1,
+       L"There is no saved text named \u201Cnope\u201D, so nothing was typed. The saved texts "
+       L"are \u201CNotation\u201D, \u201CPin\u201D, \u201CSum\u201D."},
+      {L"/saved notation /type x", false, 2, L"/saved and /type cannot both be given"},
+      {L"/saved notation", true, 1,
+       L"keyrelay could not use its saved texts, in " + saved_file() + L": line 3:"},
+      {L"/saved", true, 1, L"The file is left as it is"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(narrow(test.arguments));
+    if (test.damaged) {
+      ASSERT_TRUE(write_saved_file(damaged));
+    } else {
+      keep_texts();
+    }
+    target->clear();
+    const Outcome run = run_keyrelay(test.arguments);
+    EXPECT_EQ(run.exit_code, test.exit_code) << both(run);
+    EXPECT_NE(run.errors.find(test.says), std::wstring::npos) << both(run);
+    EXPECT_EQ(run.output, L"");
+    EXPECT_EQ(run.errors.find(std::wstring(kSecret)), std::wstring::npos);
+    settle(200);
+    EXPECT_EQ(target->chars(), L"");
+    // Only the window sets a damaged file aside; the command line leaves it where it is.
+    EXPECT_EQ(saved_files(), std::vector<std::wstring>{L"saved-texts.txt"});
+    if (test.damaged) {
+      EXPECT_EQ(read_utf8(saved_file()), std::wstring(damaged.begin(), damaged.end()));
+    }
+  }
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ TEST_F(ByNameTest, FindsATextByItsNameAsAUserWritesIt) {
   add("Pin", "1234", true);
   EXPECT_EQ(to_utf8(*saved_text_named(texts, u"console", protector).text), "^a{DEL}ok");
   EXPECT_EQ(to_utf8(*saved_text_named(texts, u" GREETING ", protector).text), "Dear Ms Smith,\r\n");
-  EXPECT_EQ(to_utf8(*saved_text_named(texts, u"Pin", protector).text), "1234");
+  const Found pin = saved_text_named(texts, u"Pin", protector);
+  EXPECT_EQ(to_utf8(*pin.text), "1234");
+  EXPECT_TRUE(pin.secret);
+  EXPECT_FALSE(saved_text_named(texts, u"console", protector).secret);
   FakeProtector other("bob");
   const Found locked = saved_text_named(texts, u"pin", other);
   EXPECT_FALSE(locked.text);

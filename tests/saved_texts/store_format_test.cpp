@@ -17,10 +17,12 @@ namespace {
 
 using saved_texts::Loaded;
 using saved_texts::Parsed;
+using saved_texts::Peeked;
 using saved_texts::SavedTexts;
 using saved_texts::base64_decode;
 using saved_texts::base64_encode;
 using saved_texts::parse;
+using saved_texts::read_saved_texts;
 using saved_texts::serialize;
 
 TEST(SavedTextsFile, EveryTextComesBackExactly) {
@@ -271,6 +273,37 @@ TEST_F(SavedTextsStoreTest, ADamagedFileIsSetAsideAndTheProgramStartsWithNone) {
   EXPECT_NE(why.find("it could not be read (ReadFile failed"), std::string::npos) << why;
   EXPECT_NE(why.find("could not set the file aside either (MoveFileExW"), std::string::npos);
   EXPECT_EQ(stuck.content, std::optional<std::string>("kept"));
+}
+
+// The command line reads the store without owning it: whatever the file holds, it stays.
+TEST_F(SavedTextsStoreTest, AReadOnlyReadLeavesADamagedOrUnreadableFileAsItIs) {
+  EXPECT_TRUE(read_saved_texts(store).texts->empty());  // no file: none saved, no problem
+  SavedTexts texts;
+  ASSERT_EQ(to_utf8(texts.add(u"A", u"a{LEFT}b", false, protector)), "");
+  store.content = serialize(texts);
+  Peeked whole = read_saved_texts(store);
+  ASSERT_TRUE(whole.texts);
+  EXPECT_EQ(whole.texts->entries()[0].text, u"a{LEFT}b");
+  EXPECT_EQ(to_utf8(whole.problem), "");
+
+  const std::string damaged = "# keyrelay saved texts 1\r\nname: A\r\n| one\r\n\r\n| two\r\n";
+  store.content = damaged;
+  Peeked bad = read_saved_texts(store);
+  EXPECT_FALSE(bad.texts);
+  const std::string message = to_utf8(bad.problem);
+  EXPECT_NE(message.find("could not use its saved texts, in saved-texts.txt: line 5:"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find("The file is left as it is"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+
+  store.read_failure = u"ReadFile failed: The process cannot access the file.";
+  const std::string unread = to_utf8(read_saved_texts(store).problem);
+  EXPECT_NE(unread.find("it could not be read (ReadFile failed"), std::string::npos) << unread;
+
+  EXPECT_EQ(store.content, std::optional<std::string>(damaged));
+  EXPECT_FALSE(store.aside);
+  EXPECT_EQ(store.writes, 0);
 }
 
 TEST_F(SavedTextsStoreTest, SecretsThatWillNotUnlockAreNamedAndKeptAsTheyAre) {

@@ -149,10 +149,12 @@ void PrintTo(const Command& command, std::ostream* out) {
   switch (command.action) {
     case Command::Action::Send: *out << "{send "; break;
     case Command::Action::List: *out << "{list "; break;
+    case Command::Action::ListSaved: *out << "{list saved "; break;
     case Command::Action::Help: *out << "{help "; break;
   }
   delivery::PrintTo(command.request, out);
   if (command.from_clipboard) *out << ", from the clipboard";
+  if (command.saved_name) *out << ", saved " << ::testing::PrintToString(*command.saved_name);
   if (command.window_pattern) {
     *out << ", window " << ::testing::PrintToString(*command.window_pattern);
   }
