@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controls/win32/controls_win32.h"
 #include "copy_notice/win32/copy_notice_window.h"
 #include "keycaps/win32/caption_fonts.h"
 #include "keycaps/win32/keycap_draw.h"
@@ -55,10 +56,25 @@ class CaptionFonts final : public main_window::win32::CaptionFontsRoom {
 
 main_window::win32::Form1Rooms window_rooms() {
   main_window::win32::Form1Rooms rooms;
-  rooms.show_clear_of = [](HWND owner, const main_window::ScreenRect& keep_in_sight,
-                           const std::function<void()>& show) {
-    const main_window::win32::MessageBoxClearOf placement(owner, keep_in_sight);
-    show();
+  rooms.make_text_box = [](HWND edit) -> std::unique_ptr<main_window::TextBox> {
+    return std::make_unique<main_window::win32::EditBox>(edit);
+  };
+  rooms.make_list_box = [](HWND list, std::function<void()> on_selection_change)
+      -> std::unique_ptr<main_window::ListBox> {
+    auto box = std::make_unique<main_window::win32::ListBoxControl>(list);
+    box->on_selection_change = std::move(on_selection_change);
+    return box;
+  };
+  rooms.make_notifier = [](HWND owner, std::function<void(TextView)> show_notice)
+      -> std::unique_ptr<main_window::Notifier> {
+    auto notifier = std::make_unique<main_window::win32::MessageBoxNotifier>(owner);
+    notifier->on_notice = std::move(show_notice);
+    notifier->show_clear_of = [](HWND box_owner, const main_window::ScreenRect& keep_in_sight,
+                                 const std::function<void()>& show) {
+      const main_window::win32::MessageBoxClearOf placement(box_owner, keep_in_sight);
+      show();
+    };
+    return notifier;
   };
   rooms.draw_key_face = &main_window::win32::draw_key_face;
   rooms.make_caption_fonts = []() -> std::unique_ptr<main_window::win32::CaptionFontsRoom> {

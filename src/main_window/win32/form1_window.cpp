@@ -94,13 +94,18 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   Form1Window& self = *window;
-  self.text1_.emplace(self.control("Text1"));
-  self.txt_hwnd_.emplace(self.control("txtHwnd"));
-  self.lst_window_.emplace(self.control("lstWindow"));
-  self.notifier_.emplace(hwnd);
-  self.notifier_->show_clear_of = services.rooms.show_clear_of;
+  const Form1Rooms& rooms = services.rooms;
+  if (!rooms.make_text_box || !rooms.make_list_box || !rooms.make_notifier) {
+    return fail(Win32Error(L"Form1Window::create without its controls", ERROR_INVALID_PARAMETER));
+  }
+  self.text1_ = rooms.make_text_box(self.control("Text1"));
+  self.txt_hwnd_ = rooms.make_text_box(self.control("txtHwnd"));
+  self.lst_window_ = rooms.make_list_box(self.control("lstWindow"),
+                                         [&self] {
+    if (self.form_) self.form_->lstWindow_Click();
+  });
   if (services.rooms.make_notice) self.notice_ = services.rooms.make_notice(hwnd);
-  self.notifier_->on_notice = [&self](TextView message) {
+  self.notifier_ = rooms.make_notifier(hwnd, [&self](TextView message) {
     // The one notice there is tells of a copy: it appears at the copy button.
     for (const layout::ControlSpec& entry : layout::controls()) {
       if (entry.action == layout::Action::CopyToClipboard) {
@@ -108,11 +113,10 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
         self.notice_->show(message, self.control(entry.name), self.message_font_.get());
       }
     }
-  };
+  });
   self.form_ = std::make_unique<Form1>(Form1Parts{*self.text1_, *self.txt_hwnd_, *self.lst_window_,
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
-  self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
   // A send made with the switch ends with keyrelay in front again, as it was, once the window
   // typed into has read its keys: the next press of the switch must reach keyrelay.
   self.form_->give_front_back = [&self](WindowHandle typed_into) {

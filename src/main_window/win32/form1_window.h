@@ -14,7 +14,7 @@
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "layout/layout.h"
-#include "main_window/win32/controls_win32.h"
+#include "controls/toolkit.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
 #include "prediction/word_store.h"
@@ -55,7 +55,14 @@ class CaptionFontsRoom {
 // What the window's rooms do on Win32 where the window needs them, put together by the
 // program (app/window_rooms), since one room's win32/ adapter does not include another's.
 struct Form1Rooms {
-  MessageBoxNotifier::ShowClearOf show_clear_of;
+  // The controls Form1 works through, over the window's own (controls/win32). Required.
+  std::function<std::unique_ptr<TextBox>(HWND edit)> make_text_box;
+  // `on_selection_change`: the user's selection, or the program's, changed.
+  std::function<std::unique_ptr<ListBox>(HWND list, std::function<void()> on_selection_change)>
+      make_list_box;
+  // `show_notice`: where a notice shows, which the window knows.
+  std::function<std::unique_ptr<Notifier>(HWND owner, std::function<void(TextView)> show_notice)>
+      make_notifier;
   // Paints the face of a key the window draws itself (keycaps/keycaps.h says which);
   // `latched` shows CAPS on or a shift pending. Unset: every key is a plain button.
   std::function<void(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry, bool latched)>
@@ -188,10 +195,10 @@ class Form1Window {
   FontFaces faces_;
   std::unique_ptr<CaptionFontsRoom> caption_fonts_;
   HWND focus_before_deactivation_ = nullptr;
-  std::optional<EditBox> text1_;
-  std::optional<EditBox> txt_hwnd_;
-  std::optional<ListBoxControl> lst_window_;
-  std::optional<MessageBoxNotifier> notifier_;
+  std::unique_ptr<TextBox> text1_;
+  std::unique_ptr<TextBox> txt_hwnd_;
+  std::unique_ptr<ListBox> lst_window_;
+  std::unique_ptr<Notifier> notifier_;
   std::unique_ptr<Form1> form_;
   std::unique_ptr<NoticeRoom> notice_;
   ButtonClicks clicks_;

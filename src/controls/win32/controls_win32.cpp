@@ -1,4 +1,4 @@
-#include "main_window/win32/controls_win32.h"
+#include "controls/win32/controls_win32.h"
 
 #include <windowsx.h>
 

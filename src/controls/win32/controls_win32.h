@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "main_window/toolkit.h"
+#include "controls/toolkit.h"
 
 namespace keyrelay::main_window::win32 {
 
