@@ -2,11 +2,14 @@
 // (100,000 learned words and pairs in the real file): the row's learning of the sent text and
 // the keeping of what it learned, timed on the thread that asks for it (the window's), against
 // the learning alone. Whatever the window waits for here delays the next key press and the first
-// key of the next send. How soon the words are on disk, and how long the exit waits for them,
-// are for information.
+// key of the next send. Then the learning alone over many texts, with the session's memory of
+// what followed two words full as well, against the budget of one learning after a send: its
+// median in the table, its slowest in the notes. How soon the words are on disk, and how long
+// the exit waits for them, are for information.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -83,7 +86,8 @@ int wmain() {
   if (!dictionary) return 1;
 
   constexpr int kRounds = 21;
-  std::vector<double> window_ms, disk_ms, learning_ms;
+  constexpr int kTexts = 400;
+  std::vector<double> window_ms, disk_ms, learning_ms, full_ms;
   {
     NoRow row;
     keyrelay::main_window::WordSuggestions suggestions(row, store);
@@ -110,6 +114,31 @@ int wmain() {
       }
       disk_ms.push_back(keyrelay::bench::now_ms() - start);
     }
+
+    // The session's triples filled to their cap by texts of made-up words, crowded behind "of
+    // the" and "and the", as prediction_bench.cpp fills them; then short texts, each with a new
+    // word, so that each learning also drops the least used entries past the cap.
+    std::mt19937 random(7);
+    std::vector<std::string> words(50'000);
+    for (std::string& word : words) word = made_up_word(random);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    for (int text = 0;
+         predictor.recent_triples() < prediction::RecentTriples::kDefaultCap && text < 1'000;
+         ++text) {
+      std::string sentence;
+      for (int i = 0; i < 250; ++i) {
+        sentence += words[pick(random)];
+        sentence += i % 2 == 0 ? " of the " : " and the ";
+      }
+      predictor.learn(keyrelay::to_text(sentence));
+    }
+    for (int round = kRounds; round < kRounds + kTexts; ++round) {
+      const Text text = keyrelay::to_text("we met the " + round_word(round) + " of the " +
+                                          words[pick(random)] + " in the garden today");
+      const double start = keyrelay::bench::now_ms();
+      predictor.learn(text);
+      full_ms.push_back(keyrelay::bench::now_ms() - start);
+    }
   }
 
   // What the exit waits for: a text learned just before the window closes.
@@ -131,6 +160,14 @@ int wmain() {
   keyrelay::bench::report("a sent text learned and kept, on the window's thread, 100,000 entries",
                           keyrelay::bench::median(window_ms), "ms", "learning it alone",
                           keyrelay::bench::median(learning_ms), 1.5);
+  keyrelay::bench::report("a sent text learned, 100,000 entries and the session's triples full",
+                          keyrelay::bench::median(full_ms), "ms",
+                          "budget of a learning after a send", 5.0, 1.0);
+  std::sort(full_ms.begin(), full_ms.end());
+  keyrelay::bench::note("a sent text learned with everything full: median %.3f ms, 99th "
+                        "percentile %.3f ms, slowest %.3f ms of %d texts",
+                        keyrelay::bench::median(full_ms), full_ms[full_ms.size() * 99 / 100],
+                        full_ms.back(), kTexts);
   std::sort(disk_ms.begin(), disk_ms.end());
   keyrelay::bench::note("a sent text's words on disk after %.1f ms (median; slowest %.1f ms of %d)",
                         keyrelay::bench::median(disk_ms), disk_ms.back(), kRounds);

@@ -191,8 +191,10 @@ int wmain() {
   keyrelay::bench::note("%zu presses timed, %d rounds of %zu lines, %zu learned entries, %zu "
                         "triples of this session",
                         presses, kRounds, lines.size(), entries, predictor.recent_triples());
-  keyrelay::bench::note("learning a text of 750 words with everything full: median %.2f ms",
-                        keyrelay::bench::median(learning));
+  keyrelay::bench::note("learning a text of 750 words with everything full: median %.2f ms, "
+                        "slowest %.2f ms",
+                        keyrelay::bench::median(learning),
+                        *std::max_element(learning.begin(), learning.end()));
   keyrelay::bench::report("reading the built-in dictionary", load_ms, "ms",
                           "budget of the dictionary's load", 20.0, 1.0);
   keyrelay::bench::note("built-in dictionary: %zu words, %zu pairs", dictionary->size(),

@@ -172,15 +172,29 @@ Expansion expand(std::span<const Stroke> strokes, const Typing& typing,
 
 std::vector<KeyEvent> releases_after(std::span<const KeyEvent> segment, std::size_t accepted) {
   std::vector<KeyEvent> down;
+  // An Alt still down with no key pressed since it went down: let go of as it is, it would
+  // open the target's menu, as if the user had tapped it.
+  bool alt_alone = false;
+  const KeyEvent alt_down = named_event(Key::Alt, false);
   for (std::size_t i = 0; i < accepted && i < segment.size(); ++i) {
     if (segment[i].kind == KeyEvent::Kind::Pause) continue;  // holds no key
     KeyEvent key = segment[i];
     key.up = false;
     const auto found = std::find(down.begin(), down.end(), key);
-    if (!segment[i].up && found == down.end()) down.push_back(key);
-    if (segment[i].up && found != down.end()) down.erase(found);
+    if (!segment[i].up && found == down.end()) {
+      down.push_back(key);
+      alt_alone = key == alt_down;
+    }
+    if (segment[i].up && found != down.end()) {
+      down.erase(found);
+      if (key == alt_down) alt_alone = false;
+    }
   }
   std::vector<KeyEvent> ups;
+  if (alt_alone) {
+    ups.push_back(held_event(HeldKey::Mask, false));
+    ups.push_back(held_event(HeldKey::Mask, true));
+  }
   for (auto it = down.rbegin(); it != down.rend(); ++it) {
     ups.push_back({it->kind, true, it->value, it->scan});
   }

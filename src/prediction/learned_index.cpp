@@ -1,77 +1,48 @@
 // The ranked indexes of the learned words (learned_words.h): the row asks for the best few under
-// a prefix after every key press, and a store full of learned words must not make that slower.
+// a prefix after every key press, and a store full of learned words must not make that slower;
+// each learning changes a few entries, and must not cost what the whole store costs either.
 
 #include <algorithm>
 
 #include "prediction/learned_words.h"
 
 namespace keyrelay::prediction {
-namespace {
-
-// The stretch of `sorted` (in key order, `key_of` giving each one's key) whose keys begin with
-// `prefix`.
-template <typename T, typename KeyOf>
-std::pair<std::size_t, std::size_t> prefix_stretch(const std::vector<T>& sorted,
-                                                   std::string_view prefix, KeyOf key_of) {
-  auto first = std::lower_bound(sorted.begin(), sorted.end(), prefix,
-                                [&](const T& entry, std::string_view k) { return key_of(entry) < k; });
-  auto last = std::upper_bound(first, sorted.end(), prefix, [&](std::string_view k, const T& entry) {
-    return k < std::string_view(key_of(entry)).substr(0, k.size());
-  });
-  return {static_cast<std::size_t>(first - sorted.begin()),
-          static_cast<std::size_t>(last - sorted.begin())};
-}
-
-}  // namespace
 
 void LearnedWords::reindex() {
-  Index index;
-  index.words.reserve(words_.size());
-  std::vector<float> weights;
-  weights.reserve(words_.size());
-  for (const auto& entry : words_) {
-    index.words.push_back(&entry);
-    weights.push_back(static_cast<float>(entry.second.count));
-  }
-  index.best_words.build(std::move(weights));
-  weights.clear();
-  index.firsts.reserve(pairs_.size());
+  std::vector<const Words::value_type*> words;
+  words.reserve(words_.size());
+  for (const auto& entry : words_) words.push_back(&entry);
+  index_.words.assign(words);
+  std::vector<PairRef> pairs;
+  pairs.reserve(pair_entries_);
   for (const auto& [first, followers] : pairs_) {
-    Index::First at{&first, static_cast<std::uint32_t>(index.followers.size()), 0, 0};
-    for (const auto& entry : followers) {
-      index.followers.push_back(&entry);
-      weights.push_back(static_cast<float>(entry.second.count));
-      at.count += entry.second.count;
-    }
-    at.to = static_cast<std::uint32_t>(index.followers.size());
-    index.firsts.push_back(at);
+    for (const auto& entry : followers) pairs.push_back({&first, &entry});
   }
-  index.best_followers.build(std::move(weights));
-  index.built = true;
-  index_ = std::move(index);
+  index_.pairs.assign(pairs);
+  index_.built = true;
 }
 
 void LearnedWords::best_with_prefix(std::string_view key_prefix, std::size_t most,
                                     std::vector<const LearnedWord*>& out) const {
   if (!index_.built) {
+    // In key order, so that a stable sort keeps key order among equals, as the index does.
     std::vector<const LearnedWord*> found;
     for (auto it = words_.lower_bound(key_prefix);
          it != words_.end() && std::string_view(it->first).starts_with(key_prefix); ++it) {
       found.push_back(&it->second);
     }
-    const std::size_t keep = std::min(most, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const LearnedWord* a, const LearnedWord* b) { return a->count > b->count; });
-    out.insert(out.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep));
+    std::stable_sort(found.begin(), found.end(),
+                     [](const LearnedWord* a, const LearnedWord* b) { return a->count > b->count; });
+    out.insert(out.end(), found.begin(),
+               found.begin() + static_cast<std::ptrdiff_t>(std::min(most, found.size())));
     return;
   }
-  const auto [first, last] = prefix_stretch(index_.words, key_prefix,
-                                            [](const Words::value_type* e) -> const std::string& {
-                                              return e->first;
-                                            });
-  std::vector<std::uint32_t> places;
-  index_.best_words.best(first, last, most, places);
-  for (std::uint32_t place : places) out.push_back(&index_.words[place]->second);
+  const auto [first, last] = index_.words.under(key_prefix, [](const Words::value_type* e) {
+    return std::pair<int, std::string_view>(0, e->first);
+  });
+  std::vector<const Words::value_type*> best;
+  index_.words.best(first, last, most, best);
+  for (const Words::value_type* entry : best) out.push_back(&entry->second);
 }
 
 void LearnedWords::best_followers(std::string_view first_key, std::string_view key_prefix,
@@ -84,29 +55,21 @@ void LearnedWords::best_followers(std::string_view first_key, std::string_view k
          it != all->end() && std::string_view(it->first).starts_with(key_prefix); ++it) {
       found.push_back({&it->first, &it->second});
     }
-    const std::size_t keep = std::min(most, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const Follower& a, const Follower& b) { return a.pair->count > b.pair->count; });
-    out.insert(out.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep));
+    std::stable_sort(found.begin(), found.end(), [](const Follower& a, const Follower& b) {
+      return a.pair->count > b.pair->count;
+    });
+    out.insert(out.end(), found.begin(),
+               found.begin() + static_cast<std::ptrdiff_t>(std::min(most, found.size())));
     return;
   }
-  auto at = std::lower_bound(index_.firsts.begin(), index_.firsts.end(), first_key,
-                             [](const Index::First& f, std::string_view k) { return *f.key < k; });
-  if (at == index_.firsts.end() || *at->key != first_key) return;
-  // The followers of one word are in key order, so those under the prefix are one stretch.
-  auto begin = index_.followers.begin() + at->from;
-  auto end = index_.followers.begin() + at->to;
-  auto lo = std::lower_bound(begin, end, key_prefix,
-                             [](const Followers::value_type* e, std::string_view k) { return e->first < k; });
-  auto hi = std::upper_bound(lo, end, key_prefix, [](std::string_view k, const Followers::value_type* e) {
-    return k < std::string_view(e->first).substr(0, k.size());
+  // The pairs are in the order of their first words, then of their second: a word's followers
+  // under a prefix are one stretch.
+  const auto [first, last] = index_.pairs.under(key_prefix, [&](const PairRef& e) {
+    return std::pair<int, std::string_view>(e.first->compare(first_key), e.next->first);
   });
-  std::vector<std::uint32_t> places;
-  index_.best_followers.best(static_cast<std::size_t>(lo - index_.followers.begin()),
-                             static_cast<std::size_t>(hi - index_.followers.begin()), most, places);
-  for (std::uint32_t place : places) {
-    out.push_back({&index_.followers[place]->first, &index_.followers[place]->second});
-  }
+  std::vector<PairRef> best;
+  index_.pairs.best(first, last, most, best);
+  for (const PairRef& entry : best) out.push_back({&entry.next->first, &entry.next->second});
 }
 
 std::uint64_t LearnedWords::followers_count(std::string_view first_key) const {
@@ -118,9 +81,11 @@ std::uint64_t LearnedWords::followers_count(std::string_view first_key) const {
     }
     return total;
   }
-  auto at = std::lower_bound(index_.firsts.begin(), index_.firsts.end(), first_key,
-                             [](const Index::First& f, std::string_view k) { return *f.key < k; });
-  return at == index_.firsts.end() || *at->key != first_key ? 0 : at->count;
+  const std::size_t first =
+      index_.pairs.rank([&](const PairRef& e) { return *e.first < first_key; });
+  const std::size_t last =
+      index_.pairs.rank([&](const PairRef& e) { return *e.first <= first_key; });
+  return index_.pairs.sum(first, last);
 }
 
 }  // namespace keyrelay::prediction

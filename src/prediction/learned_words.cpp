@@ -9,7 +9,6 @@
 namespace keyrelay::prediction {
 namespace {
 
-constexpr std::size_t kMostUsed = 48;
 constexpr std::string_view kFooter = "# end, entries: ";
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max() / 2;
 
@@ -31,9 +30,17 @@ void LearnedWords::add_word(std::string_view form, std::uint32_t times) {
   auto [it, inserted] = words_.try_emplace(std::move(key));
   LearnedWord& entry = it->second;
   if (entry.word != form) entry.word = std::string(form);
+  const std::uint32_t before = entry.count;
   entry.count = saturating_add(entry.count, times);
   entry.last_used = clock_;
-  total_count_ += times;
+  total_count_ += entry.count - before;
+  if (index_.built) {
+    if (inserted) {
+      index_.words.insert(&*it);
+    } else {
+      index_.words.changed(&*it);
+    }
+  }
 }
 
 void LearnedWords::add_pair(std::string_view first, std::string_view second,
@@ -41,20 +48,23 @@ void LearnedWords::add_pair(std::string_view first, std::string_view second,
   if (!(is_learnable(first) || first == kSentenceStart) || !is_learnable(second) || times == 0) {
     return;
   }
-  Followers& followers = pairs_[lower_key(first)];
-  auto [it, inserted] = followers.try_emplace(lower_key(second));
+  const auto outer = pairs_.try_emplace(lower_key(first)).first;
+  auto [it, inserted] = outer->second.try_emplace(lower_key(second));
   if (inserted) ++pair_entries_;
   it->second.count = saturating_add(it->second.count, times);
   it->second.last_used = clock_;
+  if (index_.built) {
+    if (inserted) {
+      index_.pairs.insert({&outer->first, &*it});
+    } else {
+      index_.pairs.changed({&outer->first, &*it});
+    }
+  }
 }
 
 void LearnedWords::tick() {
   ++clock_;
-  if (entries() > cap_) {
-    drop_least_used();
-  } else {
-    rank_most_used();
-  }
+  if (entries() > cap_) drop_least_used();
 }
 
 const LearnedWord* LearnedWords::find(std::string_view key) const {
@@ -72,11 +82,36 @@ void LearnedWords::clear() {
   pairs_.clear();
   pair_entries_ = 0;
   total_count_ = 0;
-  most_used_.clear();
-  index_ = Index();
+  // Still indexed if it was: what is learned next goes into the indexes as it comes.
+  index_.words.clear();
+  index_.pairs.clear();
 }
 
 void LearnedWords::drop_least_used() {
+  if (index_.built) {
+    // The indexes know the next to go: each entry costs what its own removal costs.
+    while (entries() > cap_) {
+      const std::optional<const Words::value_type*> word = index_.words.worst();
+      const std::optional<PairRef> pair = index_.pairs.worst();
+      // Of a word and a pair used alike, the word goes first.
+      const bool word_goes =
+          word && (!pair || !(pair->next->second.count < (*word)->second.count ||
+                              (pair->next->second.count == (*word)->second.count &&
+                               pair->next->second.last_used < (*word)->second.last_used)));
+      if (word_goes) {
+        index_.words.erase(*word);
+        total_count_ -= (*word)->second.count;
+        words_.erase(words_.find((*word)->first));
+      } else {
+        index_.pairs.erase(*pair);
+        const auto outer = pairs_.find(*pair->first);
+        outer->second.erase(outer->second.find(pair->next->first));
+        --pair_entries_;
+        if (outer->second.empty()) pairs_.erase(outer);
+      }
+    }
+    return;
+  }
   // Every entry's (count, last use); those at or below the cut go, the oldest first among equals.
   struct Use {
     std::uint32_t count;
@@ -128,20 +163,6 @@ void LearnedWords::drop_least_used() {
     }
     outer = outer->second.empty() ? pairs_.erase(outer) : std::next(outer);
   }
-  rank_most_used();  // nothing may point at what went
-}
-
-void LearnedWords::rank_most_used() {
-  most_used_.clear();
-  for (const auto& [key, word] : words_) most_used_.push_back(&word);
-  const std::size_t keep = std::min(kMostUsed, most_used_.size());
-  std::partial_sort(most_used_.begin(), most_used_.begin() + static_cast<std::ptrdiff_t>(keep),
-                    most_used_.end(), [](const LearnedWord* a, const LearnedWord* b) {
-                      if (a->count != b->count) return a->count > b->count;
-                      return a->last_used > b->last_used;
-                    });
-  most_used_.resize(keep);
-  reindex();
 }
 
 std::string LearnedWords::serialize() const {
@@ -188,6 +209,9 @@ LearnedWords::Salvaged LearnedWords::salvage(std::string_view text, std::size_t 
     if (result.why.empty()) result.why = std::move(why);
   };
   LearnedWords learned(cap);
+  // Read without the indexes, which whoever asks the words for the best few makes at once
+  // (reindex); the saver's worker only writes them out again.
+  learned.index_.built = false;
   std::size_t at = 0;
   std::size_t line_number = 0;
   std::size_t lines_read = 0;
@@ -256,9 +280,7 @@ LearnedWords::Salvaged LearnedWords::salvage(std::string_view text, std::size_t 
     return result;
   }
   if (!footer_seen) found("it is cut short");
-  // Dropped before ranking, so that the ranking holds none of those dropped.
   if (learned.entries() > learned.cap_) learned.drop_least_used();
-  learned.rank_most_used();
   result.words = std::move(learned);
   return result;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/types.h"
-#include "prediction/range_best.h"
+#include "prediction/ranked_tree.h"
 
 namespace keyrelay::prediction {
 
@@ -48,7 +48,8 @@ class LearnedWords {
   // One more use of `second` right after `first`: both learnable words, or `first` the start of
   // a sentence.
   void add_pair(std::string_view first, std::string_view second, std::uint32_t times = 1);
-  // Ends one learning: the clock moves on, and past the cap the least used entries go.
+  // Ends one learning: the clock moves on, and past the cap the least used entries go (the
+  // oldest among equals; words before pairs, then key order, among entries used alike).
   void tick();
 
   using Words = std::map<std::string, LearnedWord, std::less<>>;
@@ -58,8 +59,6 @@ class LearnedWords {
   const LearnedWord* find(std::string_view key) const;
   // The words learned right after `key`, or nothing.
   const Followers* followers(std::string_view key) const;
-  // The most used words, most used first (a few dozen), for when nothing is typed yet.
-  const std::vector<const LearnedWord*>& most_used() const { return most_used_; }
 
   std::uint64_t total_count() const { return total_count_; }
   std::uint64_t clock() const { return clock_; }
@@ -68,9 +67,10 @@ class LearnedWords {
   void clear();
 
   // The best few learned words under a prefix, and the best few followers of a word under one,
-  // most used first, in time that does not grow with how many are learned: from indexes made
-  // at the end of each learning (tick()) and by reindex(). A copy has none until reindexed and
-  // looks through everything meanwhile.
+  // most used first (key order among equals), in time that does not grow with how many are
+  // learned: from indexes made by reindex() and kept up to date by each word and pair learned
+  // or dropped since, so that a learning costs what its own words cost. Without them (a copy,
+  // or what parse() read, until reindexed) these look through everything, and so does the cap.
   void best_with_prefix(std::string_view key_prefix, std::size_t most,
                         std::vector<const LearnedWord*>& out) const;
   struct Follower {
@@ -101,7 +101,6 @@ class LearnedWords {
 
  private:
   void drop_least_used();
-  void rank_most_used();
 
   std::size_t cap_;
   Words words_;
@@ -109,30 +108,55 @@ class LearnedWords {
   std::size_t pair_entries_ = 0;
   std::uint64_t total_count_ = 0;
   std::uint64_t clock_ = 1;
-  std::vector<const LearnedWord*> most_used_;
 
-  // The indexes of best_with_prefix and best_followers, pointing into words_ and pairs_, whose
-  // entries a move keeps and a copy does not.
+  // How the indexes order the entries: by key, weighed by count, and the next to go past the
+  // cap the least used, the oldest among equals, then by key.
+  struct WordOrder {
+    using Entry = const Words::value_type*;
+    static bool less(Entry a, Entry b) { return a->first < b->first; }
+    static std::uint64_t weight(Entry e) { return e->second.count; }
+    static bool worse(Entry a, Entry b) {
+      if (a->second.count != b->second.count) return a->second.count < b->second.count;
+      if (a->second.last_used != b->second.last_used) return a->second.last_used < b->second.last_used;
+      return a->first < b->first;
+    }
+  };
+  struct PairRef {
+    const std::string* first = nullptr;
+    const Followers::value_type* next = nullptr;
+  };
+  struct PairOrder {
+    using Entry = PairRef;
+    static bool less(const Entry& a, const Entry& b) {
+      const int first = a.first->compare(*b.first);
+      return first != 0 ? first < 0 : a.next->first < b.next->first;
+    }
+    static std::uint64_t weight(const Entry& e) { return e.next->second.count; }
+    static bool worse(const Entry& a, const Entry& b) {
+      const LearnedPair& x = a.next->second;
+      const LearnedPair& y = b.next->second;
+      if (x.count != y.count) return x.count < y.count;
+      if (x.last_used != y.last_used) return x.last_used < y.last_used;
+      return less(a, b);
+    }
+  };
+
+  // The indexes of best_with_prefix, best_followers and the cap, pointing into words_ and
+  // pairs_, whose entries a move keeps and a copy does not.
   struct Index {
     Index() = default;
     Index(Index&&) = default;
     Index& operator=(Index&&) = default;
-    Index(const Index&) {}
+    Index(const Index&) : built(false) {}
     Index& operator=(const Index&) {
       *this = Index();
+      built = false;
       return *this;
     }
-    bool built = false;
-    std::vector<const Words::value_type*> words;  // in key order
-    RangeBest best_words;
-    struct First {
-      const std::string* key;
-      std::uint32_t from, to;
-      std::uint64_t count;
-    };
-    std::vector<First> firsts;  // in key order
-    std::vector<const Followers::value_type*> followers;
-    RangeBest best_followers;
+    // An empty store is indexed from the start; a copy, and what parse() reads, are not.
+    bool built = true;
+    RankedTree<WordOrder> words;
+    RankedTree<PairOrder> pairs;
   };
   Index index_;
 };

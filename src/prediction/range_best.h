@@ -5,11 +5,46 @@
 // stretch in steps that grow with the logarithm of the list's length; the best `most` take
 // about 2 x `most` such answers, whatever the stretch holds.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace keyrelay::prediction {
+
+// The best `most` of places [first, last) of any list that can tell the heaviest of a stretch,
+// heaviest first, handed to `take` one by one: `heaviest(f, l)` finds the heaviest of [f, l) (a
+// `Top`), `place_of(top)` is its place, and `lighter(a, b)` whether a comes after b. The
+// stretches still to take from are kept each with its heaviest: the heaviest of them all is the
+// next best, and what is left of its stretch either side of it goes back in.
+template <typename Heaviest, typename PlaceOf, typename Lighter, typename Take>
+void take_best(std::size_t first, std::size_t last, std::size_t most, Heaviest heaviest,
+               PlaceOf place_of, Lighter lighter, Take take) {
+  if (first >= last || most == 0) return;
+  using Top = decltype(heaviest(first, last));
+  struct Stretch {
+    std::size_t first, last;
+    Top top;
+  };
+  std::vector<Stretch> open;
+  open.reserve(2 * most + 1);
+  auto after = [&](const Stretch& a, const Stretch& b) { return lighter(a.top, b.top); };
+  auto push = [&](std::size_t f, std::size_t l) {
+    if (f >= l) return;
+    open.push_back({f, l, heaviest(f, l)});
+    std::push_heap(open.begin(), open.end(), after);
+  };
+  push(first, last);
+  for (std::size_t taken = 0; taken < most && !open.empty(); ++taken) {
+    std::pop_heap(open.begin(), open.end(), after);
+    const Stretch top = open.back();
+    open.pop_back();
+    take(top.top);
+    const std::size_t at = place_of(top.top);
+    push(top.first, at);
+    push(at + 1, top.last);
+  }
+}
 
 class RangeBest {
  public:

@@ -1,9 +1,10 @@
 #pragma once
 // What followed two words in the texts learned since the program started ("of the" ->
 // "garden"): the row's strongest evidence when a user writes again what they wrote before.
-// Kept in memory only (the store keeps words and pairs), capped: past the cap the half used
-// longest ago goes. The best few followers under a prefix come from an index made at the end of
-// each learning, in time that does not grow with how much is kept.
+// Kept in memory only (the store keeps words and pairs), capped: past the cap those used longest
+// ago go (key order among those last used by the same learning). The best few followers under a
+// prefix come from an index kept up to date as each is learned or dropped, in time that does not
+// grow with how much is kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "prediction/range_best.h"
+#include "prediction/ranked_tree.h"
 
 namespace keyrelay::prediction {
 
@@ -28,7 +29,7 @@ class RecentTriples {
 
   // One more use of `next` right after `first` and `second` (lower-case keys).
   void add(std::string_view first, std::string_view second, std::string_view next);
-  // Ends one learning: past the cap the older half goes, and the index is made anew.
+  // Ends one learning: past the cap those used longest ago go.
   void tick();
   void clear();
   std::size_t size() const { return size_; }
@@ -53,21 +54,36 @@ class RecentTriples {
   using Nexts = std::map<std::string, Next, std::less<>>;
   static std::string context(std::string_view first, std::string_view second);
   const Nexts* find(std::string_view first, std::string_view second) const;
-  void reindex();
+  // The stretch of the index that holds the followers of `context` under `key_prefix`.
+  std::pair<std::size_t, std::size_t> stretch(std::string_view context,
+                                              std::string_view key_prefix) const;
+
+  // One triple as the index holds it: its context's key and its follower's entry.
+  struct Ref {
+    const std::string* context = nullptr;
+    const Nexts::value_type* next = nullptr;
+  };
+  struct Order {
+    using Entry = Ref;
+    static bool less(const Ref& a, const Ref& b) {
+      const int order = a.context->compare(*b.context);
+      return order != 0 ? order < 0 : a.next->first < b.next->first;
+    }
+    static std::uint64_t weight(const Ref& e) { return e.next->second.count; }
+    static bool worse(const Ref& a, const Ref& b) {
+      if (a.next->second.last_used != b.next->second.last_used) {
+        return a.next->second.last_used < b.next->second.last_used;
+      }
+      return less(a, b);
+    }
+  };
 
   std::size_t cap_;
   std::size_t size_ = 0;
   std::uint64_t clock_ = 1;
   std::map<std::string, Nexts, std::less<>> contexts_;
-  // Every context's followers one after another, in the contexts' order, and each context's
-  // stretch of them.
-  struct Stretch {
-    std::uint32_t from = 0, to = 0;
-    std::uint64_t total = 0;
-  };
-  std::map<std::string_view, Stretch, std::less<>> stretches_;
-  std::vector<const Nexts::value_type*> followers_;
-  RangeBest best_;
+  // Every context's followers, in the contexts' order and then the followers'.
+  RankedTree<Order> index_;
 };
 
 }  // namespace keyrelay::prediction

@@ -63,9 +63,13 @@ WordSaver::~WordSaver() {
 }
 
 void WordSaver::keep(TextView text) {
-  std::lock_guard lock(shared_->mutex);
-  shared_->pending.emplace_back(text);
-  shared_->failed = false;
+  Text copy(text);  // made before the lock, which the worker may be waiting for
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->pending.push_back(std::move(copy));
+    shared_->failed = false;
+  }
+  // Woken after the lock is let go, so that it does not wake only to wait for it.
   shared_->wake.notify_all();
 }
 

@@ -57,13 +57,14 @@ Text cannot_unlock(const Text& name, const Text& problem) {
 
 }  // namespace
 
-bool same_name(TextView a, TextView b) {
-  std::size_t i = 0, k = 0;
-  for (; i < a.size() && k < b.size(); ++i, ++k) {
-    if (folded(code_point_at(a, i)) != folded(code_point_at(b, k))) return false;
-  }
-  return i == a.size() && k == b.size();
+Text name_key(TextView name) {
+  Text key;
+  key.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) key += utf16_of(folded(code_point_at(name, i)));
+  return key;
 }
+
+bool same_name(TextView a, TextView b) { return name_key(a) == name_key(b); }
 
 Text trimmed_name(TextView name) {
   std::size_t begin = 0, end = name.size();
@@ -129,9 +130,9 @@ Text text_problem(TextView text) {
 }
 
 std::optional<std::size_t> SavedTexts::find(TextView name) const {
-  const Text wanted = trimmed_name(name);
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (same_name(entries_[i].name, wanted)) return i;
+  const Text wanted = name_key(trimmed_name(name));
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == wanted) return i;
   }
   return std::nullopt;
 }
@@ -170,6 +171,7 @@ Text SavedTexts::add(TextView name, TextView text, bool secret, Protector& prote
   } else {
     entry.text = Text(text);
   }
+  keys_.push_back(name_key(entry.name));
   entries_.push_back(std::move(entry));
   ++revision_;
   return {};
@@ -181,6 +183,7 @@ Text SavedTexts::rename(std::size_t index, TextView name) {
   if (Text problem = name_taken(wanted, index); !problem.empty()) return problem;
   if (entries_.at(index).name != wanted) {
     entries_[index].name = wanted;
+    keys_[index] = name_key(wanted);
     ++revision_;
   }
   return {};
@@ -229,13 +232,16 @@ Text SavedTexts::set_secret(std::size_t index, bool secret, Protector& protector
 }
 
 void SavedTexts::remove(std::size_t index) {
+  if (index >= entries_.size()) return;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
   ++revision_;
 }
 
 bool SavedTexts::move_up(std::size_t index) {
   if (index == 0 || index >= entries_.size()) return false;
   std::swap(entries_[index - 1], entries_[index]);
+  std::swap(keys_[index - 1], keys_[index]);
   ++revision_;
   return true;
 }
@@ -243,6 +249,7 @@ bool SavedTexts::move_up(std::size_t index) {
 bool SavedTexts::move_down(std::size_t index) {
   if (index + 1 >= entries_.size()) return false;
   std::swap(entries_[index], entries_[index + 1]);
+  std::swap(keys_[index], keys_[index + 1]);
   ++revision_;
   return true;
 }
@@ -300,6 +307,7 @@ Text SavedTexts::adopt(SavedText entry) {
     }
     if (!entry.sealed.empty()) return u"a plain text has a protected form";
   }
+  keys_.push_back(name_key(entry.name));
   entries_.push_back(std::move(entry));
   return {};
 }

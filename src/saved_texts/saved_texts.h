@@ -74,6 +74,7 @@ class SavedTexts {
   Text name_taken(const Text& name, std::optional<std::size_t> except) const;
 
   std::vector<SavedText> entries_;
+  std::vector<Text> keys_;  // each entry's name_key, in the same order
   std::uint64_t revision_ = 0;
 };
 
@@ -82,6 +83,8 @@ class SavedTexts {
 // file names. The folding covers the Latin, Greek and Cyrillic letters; others compare as they
 // are.
 bool same_name(TextView a, TextView b);
+// What names are compared by: the name with its capitals made small.
+Text name_key(TextView name);
 
 // What is wrong with `name` (already without the spaces around it) as a saved text's name:
 // as a fault, and as what the user is told (empty when nothing is).

@@ -108,7 +108,14 @@ TEST(ReleasesAfterACut, AreTheKeysStillDownAfterAnyEvent) {
     for (const delivery::Segment& segment : segments_of(text, delivery::kSegmentEvents)) {
       KeyModel keyboard;
       for (std::size_t cut = 0; cut <= segment.size(); ++cut) {
-        EXPECT_EQ(delivery::releases_after(segment, cut), keyboard.releases_owed())
+        const std::vector<delivery::KeyEvent> releases = delivery::releases_after(segment, cut);
+        EXPECT_EQ(releases, keyboard.releases_owed())
+            << to_utf8(text) << " cut after " << cut << " events";
+        // Let go of after the cut, the keys leave nothing down and open no menu.
+        KeyModel after = keyboard;
+        for (const delivery::KeyEvent& release : releases) ASSERT_TRUE(after.feed(release));
+        EXPECT_TRUE(after.nothing_down());
+        EXPECT_EQ(after.menus_opened(), keyboard.menus_opened())
             << to_utf8(text) << " cut after " << cut << " events";
         if (cut < segment.size()) {
           ASSERT_TRUE(keyboard.feed(segment[cut])) << keyboard.fault();

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "prediction/builtin_dictionary.h"
 #include "prediction/predictor.h"
 #include "prediction/range_best.h"
+#include "prediction/recent_triples.h"
 
 namespace keyrelay::testing {
 namespace {
@@ -248,6 +251,169 @@ TEST(LearnedIndexTest, TheBestUnderAPrefixAreTheMostUsedWithOrWithoutTheIndex) {
   std::vector<const prediction::LearnedWord*> none;
   learned.best_with_prefix("", 5, none);
   EXPECT_TRUE(none.empty());
+}
+
+// What the three ways answer, word by word, to compare them.
+std::vector<std::string> best_words(const prediction::LearnedWords& learned, std::string_view prefix,
+                                    std::size_t most) {
+  std::vector<const prediction::LearnedWord*> best;
+  learned.best_with_prefix(prefix, most, best);
+  std::vector<std::string> out;
+  for (const prediction::LearnedWord* word : best) out.push_back(word->word + " " + std::to_string(word->count));
+  return out;
+}
+std::vector<std::string> best_followers(const prediction::LearnedWords& learned, std::string_view first,
+                                        std::string_view prefix, std::size_t most) {
+  std::vector<prediction::LearnedWords::Follower> best;
+  learned.best_followers(first, prefix, most, best);
+  std::vector<std::string> out;
+  for (const auto& next : best) out.push_back(*next.key + " " + std::to_string(next.pair->count));
+  return out;
+}
+
+// The indexes are kept up to date by each word and pair learned, dropped past the cap or
+// forgotten, not made anew: after any run of those they must answer as indexes made anew do and
+// as a look through everything does, and the cap must drop what it drops without them.
+TEST(LearnedIndexTest, KeptUpToDateItAnswersAsOneMadeAnewAndAsALookThroughEverything) {
+  // Short words of three letters, so that prefixes, followers and equal counts crowd, and a cap
+  // that a few learnings pass.
+  std::vector<std::string> vocabulary;
+  for (char a : std::string_view("abc")) {
+    for (char b : std::string_view("abc")) {
+      vocabulary.push_back({a, b});
+      for (char c : std::string_view("abc")) vocabulary.push_back({a, b, c});
+    }
+  }
+  const std::string_view prefixes[] = {"", "a", "b", "ab", "cab", "d"};
+  std::vector<std::string> firsts = {std::string(prediction::LearnedWords::kSentenceStart), "dd"};
+  for (std::size_t i = 0; i < vocabulary.size(); i += 5) firsts.push_back(vocabulary[i]);
+  constexpr std::size_t kCap = 40;
+  prediction::LearnedWords live(kCap);  // indexed from the start, kept up to date from then on
+  const prediction::LearnedWords empty(kCap);
+  prediction::LearnedWords scan = empty;  // a copy, never indexed: looks through everything
+  std::mt19937 random(2024);
+  auto any_word = [&] { return vocabulary[random() % vocabulary.size()]; };
+  bool dropped = false;
+  for (int step = 0; step < 600; ++step) {
+    const unsigned what = random() % 100;
+    const auto times = static_cast<std::uint32_t>(1 + random() % 3);
+    std::string done;
+    if (what < 40) {
+      const std::string word = any_word();
+      live.add_word(word, times);
+      scan.add_word(word, times);
+      done = "word " + word;
+    } else if (what < 80) {
+      const std::string first = random() % 8 == 0 ? std::string(prediction::LearnedWords::kSentenceStart)
+                                                  : any_word();
+      const std::string second = any_word();
+      live.add_pair(first, second, times);
+      scan.add_pair(first, second, times);
+      done = "pair " + first + " " + second;
+    } else if (what < 99) {
+      dropped = dropped || live.entries() > kCap;
+      live.tick();
+      scan.tick();
+      done = "tick";
+    } else {
+      live.clear();
+      scan.clear();
+      done = "forget";
+    }
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + done);
+    ASSERT_EQ(live.serialize(), scan.serialize());
+    ASSERT_EQ(live.total_count(), scan.total_count());
+    prediction::LearnedWords rebuilt = live;  // a copy comes without the indexes
+    rebuilt.reindex();
+    for (std::string_view prefix : prefixes) {
+      for (std::size_t most : {std::size_t{2}, std::size_t{50}}) {
+        const std::vector<std::string> expected = best_words(scan, prefix, most);
+        EXPECT_EQ(best_words(live, prefix, most), expected) << "prefix " << prefix;
+        EXPECT_EQ(best_words(rebuilt, prefix, most), expected) << "prefix " << prefix;
+        for (const std::string& first : firsts) {
+          const std::vector<std::string> followers = best_followers(scan, first, prefix, most);
+          EXPECT_EQ(best_followers(live, first, prefix, most), followers) << first << " " << prefix;
+          EXPECT_EQ(best_followers(rebuilt, first, prefix, most), followers) << first << " " << prefix;
+        }
+      }
+    }
+    for (const std::string& first : firsts) {
+      EXPECT_EQ(live.followers_count(first), scan.followers_count(first)) << first;
+      EXPECT_EQ(rebuilt.followers_count(first), scan.followers_count(first)) << first;
+    }
+  }
+  EXPECT_TRUE(dropped);
+}
+
+// What followed two words, against a plain list of every triple: past the cap those used longest
+// ago go (key order among those of one learning), and the best under a prefix, the counts and
+// the totals are what the list says, after any run of learnings and forgets.
+TEST(RecentTriplesTest, AnswersAsAListOfEveryTripleWouldAndDropsTheLongestUnusedPastTheCap) {
+  constexpr std::size_t kCap = 25;
+  prediction::RecentTriples triples(kCap);
+  // (context, follower) -> (count, the learning it was last used in)
+  std::map<std::pair<std::string, std::string>, std::pair<std::uint32_t, int>> model;
+  const std::string words[] = {"an", "ab", "ba", "bab", "abc", "bb"};
+  std::mt19937 random(99);
+  auto any_word = [&] { return words[random() % std::size(words)]; };
+  int learning = 0;
+  bool dropped = false;
+  for (int step = 0; step < 800; ++step) {
+    const unsigned what = random() % 100;
+    if (what < 80) {
+      const std::string first = any_word(), second = any_word(), next = any_word();
+      triples.add(first, second, next);
+      auto& [count, last_used] = model[{first + " " + second, next}];
+      ++count;
+      last_used = learning;
+    } else if (what < 99) {
+      triples.tick();
+      ++learning;
+      while (model.size() > kCap) {
+        dropped = true;
+        auto oldest = std::min_element(model.begin(), model.end(), [](const auto& a, const auto& b) {
+          return std::tie(a.second.second, a.first) < std::tie(b.second.second, b.first);
+        });
+        model.erase(oldest);
+      }
+    } else {
+      triples.clear();
+      model.clear();
+    }
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(triples.size(), model.size());
+    for (const std::string& first : words) {
+      for (const std::string& second : {std::string("ab"), std::string("bab")}) {
+        const std::string context = first + " " + second;
+        std::uint64_t total = 0;
+        for (const std::string& next : words) {
+          auto found = model.find({context, next});
+          const std::uint32_t count = found == model.end() ? 0 : found->second.first;
+          total += count;
+          EXPECT_EQ(triples.count(first, second, next), count) << context << " " << next;
+        }
+        EXPECT_EQ(triples.total(first, second), total) << context;
+        for (std::string_view prefix : {"", "a", "ba", "c"}) {
+          // Most used first, key order among equals.
+          std::vector<std::pair<std::string, std::uint32_t>> expected;
+          for (const auto& [key, use] : model) {
+            if (key.first == context && key.second.starts_with(prefix)) {
+              expected.emplace_back(key.second, use.first);
+            }
+          }
+          std::stable_sort(expected.begin(), expected.end(),
+                           [](const auto& a, const auto& b) { return a.second > b.second; });
+          if (expected.size() > 3) expected.resize(3);
+          std::vector<prediction::RecentTriples::Follower> best;
+          triples.best(first, second, prefix, 3, best);
+          std::vector<std::pair<std::string, std::uint32_t>> got;
+          for (const auto& next : best) got.emplace_back(*next.key, next.count);
+          EXPECT_EQ(got, expected) << context << " " << prefix;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(dropped);
 }
 
 TEST(BuiltinDictionaryTest, HoldsFiftyThousandWordsWithTheCommonOnesFirst) {

@@ -83,10 +83,15 @@ class KeyModel {
   // Caps Lock's state: each press of it turns it over.
   bool caps_lock() const { return caps_lock_; }
 
-  // What must be sent for no key to stay down: a key-up for each key down, the latest pressed
+  // What must be sent for no key to stay down and no menu to open: a tap of the mask key while
+  // an Alt or Windows key is down alone, then a key-up for each key down, the latest pressed
   // first.
   std::vector<delivery::KeyEvent> releases_owed() const {
     std::vector<delivery::KeyEvent> ups;
+    if (!alone_.empty()) {
+      ups.push_back(delivery::held_event(delivery::HeldKey::Mask, false));
+      ups.push_back(delivery::held_event(delivery::HeldKey::Mask, true));
+    }
     for (auto it = down_.rbegin(); it != down_.rend(); ++it) {
       ups.push_back({it->kind, true, it->value, it->scan});
     }
