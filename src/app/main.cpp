@@ -9,9 +9,10 @@
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "app/window_menu.h"
+#include "app/window_rooms.h"
 #include "main_window/win32/form1_window.h"
-#include "main_window/likely_keys.h"
-#include "main_window/press_targets.h"
+#include "press_targets/likely_keys.h"
+#include "press_targets/press_targets.h"
 #include "prediction/builtin_dictionary.h"
 #include "platform/win32/error.h"
 #include "prediction/win32/word_file_win32.h"
@@ -46,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const bool word_suggestions =
       kr::settings::read_settings(settings)[kr::settings::OptionKey::WordSuggestions] != 0;
   auto window = kr::main_window::win32::Form1Window::create(
-      instance, {*windows, *keys, *clipboard, word_suggestions}, &failure);
+      instance, {*windows, *keys, *clipboard, word_suggestions, kr::app::window_rooms()}, &failure);
   if (!window) {
     const std::wstring problem = L"The main window could not be created. " + failure.message() + L".";
     MessageBoxW(nullptr, problem.c_str(), L"keyrelay", MB_OK | MB_ICONERROR);
@@ -54,7 +55,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
   kr::pressing::win32::PressingWin32 pressing(window->hwnd(), kr::main_window::press_targets());
   window->press_modes = &pressing;
-  kr::main_window::LikelyButtons likely(window->form(), [] {
+  kr::main_window::LikelyButtons likely([&form = window->form()] {
+    return kr::main_window::LikelyButtons::Composing{form.composed(), form.state(),
+                                                     form.word_suggestions()};
+  }, [] {
     return kr::prediction::Dictionary::from_table(kr::prediction::builtin_dictionary_table());
   });
   pressing.scan().set_likely([&likely] { return likely.now(); });

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "main_window/win32/controls_win32.h"
+#include "controls/win32/controls_win32.h"
 #include "platform/win32/error.h"
 #include "pressing/modes.h"
 #include "window_menu/win32/system_menu.h"

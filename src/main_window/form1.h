@@ -18,7 +18,7 @@
 #include "delivery/send_request.h"
 #include "keyboard/composer.h"
 #include "layout/layout.h"
-#include "main_window/toolkit.h"
+#include "controls/toolkit.h"
 #include "suggestion_row/word_suggestions.h"
 #include "send_flow/send_flow.h"
 #include "window_access/window_identity.h"

@@ -27,14 +27,17 @@ set(below_prediction core)
 set(below_saved_texts core)
 set(below_send_flow core window_access delivery)
 set(below_layout core keyboard)
+set(below_keycaps core keyboard layout)
 set(below_message_placement core)
 set(below_copy_notice core)
+set(below_controls core message_placement)
 set(below_notation_window core delivery settings message_placement)
 set(below_clipboard_hotkey core)
 set(below_window_menu core delivery settings)
-set(below_suggestion_row core keyboard prediction)
+set(below_suggestion_row core keyboard prediction layout)
+set(below_press_targets core keyboard layout pressing prediction suggestion_row)
 set(below_main_window core keyboard window_access delivery send_flow settings pressing prediction
-    layout message_placement copy_notice notation_window window_menu suggestion_row
+    layout keycaps controls message_placement copy_notice notation_window window_menu suggestion_row
     clipboard_hotkey saved_texts)
 set(below_command_line core window_access delivery send_flow saved_texts)
 

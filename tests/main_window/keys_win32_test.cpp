@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/window_rooms.h"
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
 #include "keyboard/composer.h"
+#include "keycaps/win32/caption_fonts.h"
+#include "keycaps/win32/keycap_draw.h"
 #include "layout/layout.h"
-#include "main_window/win32/caption_fonts.h"
 #include "main_window/win32/form1_window.h"
-#include "main_window/win32/keycap_draw.h"
 #include "platform/win32/wide_text.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
@@ -419,8 +420,9 @@ TEST_P(FallbackFontTest, EveryCaptionAndLabelIsWhole) {
   const auto windows = window_access::win32::make_window_system();
   const auto keys = delivery::win32::make_key_sink();
   const auto clipboard = delivery::win32::make_clipboard();
-  const auto window = Form1Window::create(GetModuleHandleW(nullptr), {*windows, *keys, *clipboard},
-                                          nullptr, FontFaces{GetParam(), GetParam()});
+  const Form1Services services{*windows, *keys, *clipboard, false, keyrelay::app::window_rooms()};
+  const auto window = Form1Window::create(GetModuleHandleW(nullptr), services, nullptr,
+                                          FontFaces{GetParam(), GetParam()});
   ASSERT_NE(window, nullptr);
   window->quit_on_close = false;
   ShowWindow(window->hwnd(), SW_SHOWNOACTIVATE);

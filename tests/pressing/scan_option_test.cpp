@@ -8,7 +8,7 @@
 
 #include "layout/layout.h"
 #include "window_menu/options_menu.h"
-#include "main_window/press_targets.h"
+#include "press_targets/press_targets.h"
 #include "support/fake_settings_store.h"
 
 namespace keyrelay::pressing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window/toolkit.h"
+#include "controls/toolkit.h"
 
 namespace keyrelay::testing {
 

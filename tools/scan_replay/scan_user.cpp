@@ -4,8 +4,8 @@
 
 #include "keyboard/key_rows.h"
 #include "layout/layout.h"
-#include "main_window/likely_keys.h"
-#include "main_window/press_targets.h"
+#include "press_targets/likely_keys.h"
+#include "press_targets/press_targets.h"
 
 namespace keyrelay::scan_replay {
 namespace {

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "keyboard/key_rows.h"
-#include "main_window/win32/keycap_draw.h"
+#include "keycaps/keycaps.h"
 
 namespace keyrelay::main_window::win32 {
 
@@ -13,7 +13,7 @@ SIZE caption_room(const layout::ControlSpec& entry, const RECT& place) {
     case layout::ControlKind::Label:
       return whole;
     case layout::ControlKind::Button: {
-      const keyboard::KeyRow* key = entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
+      const keyboard::KeyRow* key = key_of(entry);
       if (key != nullptr && key->kind == keyboard::KeyKind::Pair) return {};
       // The push button's raised edge is two pixels wide at every DPI.
       return {whole.cx - 4, whole.cy - 4};
@@ -23,7 +23,7 @@ SIZE caption_room(const layout::ControlSpec& entry, const RECT& place) {
   }
 }
 
-ControlClass control_class(const layout::ControlSpec& entry) {
+ControlClass control_class(const layout::ControlSpec& entry, bool own_faces) {
   // Clipped to their siblings: the handle label's box reaches under the handle box, and would
   // otherwise paint over the start of the handle when it repaints.
   constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -43,9 +43,10 @@ ControlClass control_class(const layout::ControlSpec& entry) {
       return {WC_STATICW, child | SS_LEFT, 0};
     case layout::ControlKind::Button:
       // Multi-line, so a two-character key shows both of its characters in its narrow face.
-      // The two-character keys, CAPS and SHIFT draw their own faces (keycap_draw).
+      // The two-character keys, CAPS and SHIFT draw their own faces (keycaps/win32).
       return {WC_BUTTONW,
-              child | WS_TABSTOP | BS_MULTILINE | (draws_own_face(entry) ? BS_OWNERDRAW : BS_PUSHBUTTON),
+              child | WS_TABSTOP | BS_MULTILINE |
+                  (own_faces && draws_own_face(entry) ? BS_OWNERDRAW : BS_PUSHBUTTON),
               0};
   }
   return {WC_STATICW, child, 0};

@@ -10,7 +10,7 @@ namespace keyrelay::main_window::win32 {
 
 // The pixels a control's caption may take: a button's inside its border, a label's all of it;
 // none for a control without a caption, or for a two-character key, which fits its own
-// characters as it draws them (keycap_draw).
+// characters as it draws them (keycaps/win32).
 SIZE caption_room(const layout::ControlSpec& entry, const RECT& place);
 
 struct ControlClass {
@@ -18,7 +18,8 @@ struct ControlClass {
   DWORD style;
   DWORD ex_style;
 };
-ControlClass control_class(const layout::ControlSpec& entry);
+// `own_faces`: the window draws the faces of the keys keycaps/keycaps.h names.
+ControlClass control_class(const layout::ControlSpec& entry, bool own_faces);
 
 // A control's box in the client area at `dpi`, with the row of suggestions on or off.
 RECT placement(const layout::ControlSpec& entry, int dpi, bool suggestion_row = false);

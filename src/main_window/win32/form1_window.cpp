@@ -7,8 +7,6 @@
 
 #include "keyboard/key_rows.h"
 #include "message_placement/placement.h"
-#include "main_window/win32/keycap_draw.h"
-#include "main_window/win32/suggestion_row_win32.h"
 #include "main_window/win32/control_classes.h"
 #include "main_window/win32/window_metrics.h"
 #include "platform/win32/input_read.h"
@@ -92,26 +90,33 @@ std::unique_ptr<Form1Window> Form1Window::create(HINSTANCE instance, const Form1
   window->faces_ = faces;
   window->message_font_.reset(create_message_font(actual, faces.message));
   window->times_font_.reset(create_times_font(actual, faces.times));
+  if (services.rooms.make_caption_fonts) window->caption_fonts_ = services.rooms.make_caption_fonts();
   if (const auto control_failed = window->create_controls()) return fail(*control_failed);
 
   Form1Window& self = *window;
-  self.text1_.emplace(self.control("Text1"));
-  self.txt_hwnd_.emplace(self.control("txtHwnd"));
-  self.lst_window_.emplace(self.control("lstWindow"));
-  self.notifier_.emplace(hwnd);
-  self.notice_ = std::make_unique<CopyNoticeWindow>(hwnd);
-  self.notifier_->on_notice = [&self](TextView message) {
+  const Form1Rooms& rooms = services.rooms;
+  if (!rooms.make_text_box || !rooms.make_list_box || !rooms.make_notifier) {
+    return fail(Win32Error(L"Form1Window::create without its controls", ERROR_INVALID_PARAMETER));
+  }
+  self.text1_ = rooms.make_text_box(self.control("Text1"));
+  self.txt_hwnd_ = rooms.make_text_box(self.control("txtHwnd"));
+  self.lst_window_ = rooms.make_list_box(self.control("lstWindow"),
+                                         [&self] {
+    if (self.form_) self.form_->lstWindow_Click();
+  });
+  if (services.rooms.make_notice) self.notice_ = services.rooms.make_notice(hwnd);
+  self.notifier_ = rooms.make_notifier(hwnd, [&self](TextView message) {
     // The one notice there is tells of a copy: it appears at the copy button.
     for (const layout::ControlSpec& entry : layout::controls()) {
       if (entry.action == layout::Action::CopyToClipboard) {
+        if (!self.notice_) continue;
         self.notice_->show(message, self.control(entry.name), self.message_font_.get());
       }
     }
-  };
+  });
   self.form_ = std::make_unique<Form1>(Form1Parts{*self.text1_, *self.txt_hwnd_, *self.lst_window_,
                                                   *self.notifier_, services.windows, services.keys,
                                                   services.clipboard});
-  self.lst_window_->on_selection_change = [&self] { self.form_->lstWindow_Click(); };
   // A send made with the switch ends with keyrelay in front again, as it was, once the window
   // typed into has read its keys: the next press of the switch must reach keyrelay.
   self.form_->give_front_back = [&self](WindowHandle typed_into) {
@@ -137,7 +142,7 @@ std::optional<Win32Error> Form1Window::create_controls() {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   // Created in tab order: the dialog manager's Tab order follows creation order.
   for (const layout::ControlSpec& entry : layout::controls()) {
-    const ControlClass kind = control_class(entry);
+    const ControlClass kind = control_class(entry, services_.rooms.draw_key_face != nullptr);
     const std::wstring caption = to_wide(entry.caption);
     const RECT place = placement(entry, dpi_, row_room_);
     HWND control = CreateWindowExW(kind.ex_style, kind.class_name, caption.c_str(), kind.style,
@@ -157,8 +162,8 @@ std::optional<Win32Error> Form1Window::create_controls() {
 HFONT Form1Window::font_for(const layout::ControlSpec& entry, const RECT& place) {
   HFONT named = (entry.font == layout::FontRole::TimesNewRoman825 ? times_font_ : message_font_).get();
   const SIZE room = caption_room(entry, place);
-  if (room.cx <= 0 || room.cy <= 0) return named;
-  return caption_fonts_.fitting(named, to_wide(entry.caption), room);
+  if (room.cx <= 0 || room.cy <= 0 || caption_fonts_ == nullptr) return named;
+  return caption_fonts_->fitting(named, to_wide(entry.caption), room);
 }
 
 void Form1Window::apply_dpi(int monitor_dpi) {
@@ -170,7 +175,8 @@ void Form1Window::apply_dpi(int monitor_dpi) {
   // The old fonts stay alive until every control has been given the new ones.
   OwnedFont old_message = std::move(message_font_);
   OwnedFont old_times = std::move(times_font_);
-  const CaptionFonts old_captions = std::exchange(caption_fonts_, CaptionFonts{});
+  const std::unique_ptr<CaptionFontsRoom> old_captions = std::move(caption_fonts_);
+  if (services_.rooms.make_caption_fonts) caption_fonts_ = services_.rooms.make_caption_fonts();
   message_font_.reset(create_message_font(dpi, faces_.message));
   times_font_.reset(create_times_font(dpi, faces_.times));
   HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
@@ -197,8 +203,12 @@ Text Form1Window::set_word_suggestions(bool on) {
     make_room_for_row(false);
     return u"keyrelay has nowhere to keep learned words";
   }
+  if (on && !services_.rooms.make_suggestion_row) {
+    make_room_for_row(false);
+    return u"keyrelay cannot show word suggestions in this window";
+  }
   if (on) {
-    suggestion_row_ = std::make_unique<SuggestionRowWin32>(hwnd_, *form_, *word_store);
+    suggestion_row_ = services_.rooms.make_suggestion_row(hwnd_, *form_, *word_store);
   } else {
     suggestion_row_.reset();
   }
@@ -228,8 +238,8 @@ void Form1Window::make_room_for_row(bool on) {
 }
 
 Text Form1Window::forget_learned_words() {
-  if (word_store == nullptr) return {};
-  return win32::forget_learned_words(hwnd_, suggestion_row_.get(), *word_store);
+  if (word_store == nullptr || !services_.rooms.forget_learned_words) return {};
+  return services_.rooms.forget_learned_words(hwnd_, suggestion_row_.get(), *word_store);
 }
 
 void Form1Window::fit_to_layout() {
@@ -273,7 +283,7 @@ void Form1Window::draw_item(const DRAWITEMSTRUCT& item) {
     if (entry->command == 14) latched = form_->state().CAPS == 1;
     if (entry->command == 27) latched = form_->state().SHFT == 1;
   }
-  draw_key_face(item, *entry, latched);
+  if (services_.rooms.draw_key_face) services_.rooms.draw_key_face(item, *entry, latched);
 }
 
 HWND Form1Window::control(std::string_view name) const {
@@ -299,7 +309,7 @@ void Form1Window::show(int show_command) {
 
 bool Form1Window::pre_translate(MSG& message) {
   const bool input_down = is_input_down(message.message);
-  if (input_down && notice_) notice_->input_down();
+  if (input_down && notice_) notice_->hide();
   if (!owns(message.hwnd)) return false;
   if (input_down) clicks_.input_down();
   if ((message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONDBLCLK) &&

@@ -14,9 +14,7 @@
 #include "main_window/button_clicks.h"
 #include "main_window/form1.h"
 #include "layout/layout.h"
-#include "main_window/win32/caption_fonts.h"
-#include "main_window/win32/controls_win32.h"
-#include "main_window/win32/copy_notice_window.h"
+#include "controls/toolkit.h"
 #include "platform/win32/error.h"
 #include "platform/win32/owners.h"
 #include "prediction/word_store.h"
@@ -24,7 +22,64 @@
 
 namespace keyrelay::main_window::win32 {
 
-class SuggestionRowWin32;
+// The row of word suggestions as the window lays it out (suggestion_row/win32): made when the
+// option goes on, shown by Form1 while it lives.
+class SuggestionRowRoom {
+ public:
+  virtual ~SuggestionRowRoom() = default;
+  // Places the row's buttons at `dpi` (the keys' size included) in the window's `font`.
+  virtual void place(int dpi, HFONT font) = 0;
+};
+
+// The notice a copy shows on its button (copy_notice/win32).
+class NoticeRoom {
+ public:
+  virtual ~NoticeRoom() = default;
+  // Shows `text` in `font` over the middle of `anchor`, a control of the form, for a moment; a
+  // notice already up gives way to it.
+  virtual void show(TextView text, HWND anchor, HFONT font) = 0;
+  // Ends it now: a key or mouse button went down, the form lost the front, or its font goes.
+  virtual void hide() = 0;
+};
+
+// Fonts that keep every caption whole where a font the layout names is missing
+// (keycaps/win32): made anew with the window's fonts, at each DPI.
+class CaptionFontsRoom {
+ public:
+  virtual ~CaptionFontsRoom() = default;
+  // The font for a control showing `caption` ("&&" for an ampersand) in `room` pixels: `font`
+  // itself when the caption fits, else a smaller one kept by this object.
+  virtual HFONT fitting(HFONT font, std::wstring_view caption, SIZE room) = 0;
+};
+
+// What the window's rooms do on Win32 where the window needs them, put together by the
+// program (app/window_rooms), since one room's win32/ adapter does not include another's.
+struct Form1Rooms {
+  // The controls Form1 works through, over the window's own (controls/win32). Required.
+  std::function<std::unique_ptr<TextBox>(HWND edit)> make_text_box;
+  // `on_selection_change`: the user's selection, or the program's, changed.
+  std::function<std::unique_ptr<ListBox>(HWND list, std::function<void()> on_selection_change)>
+      make_list_box;
+  // `show_notice`: where a notice shows, which the window knows.
+  std::function<std::unique_ptr<Notifier>(HWND owner, std::function<void(TextView)> show_notice)>
+      make_notifier;
+  // Paints the face of a key the window draws itself (keycaps/keycaps.h says which);
+  // `latched` shows CAPS on or a shift pending. Unset: every key is a plain button.
+  std::function<void(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry, bool latched)>
+      draw_key_face;
+  // Makes an empty set of caption fonts. Unset: every caption in the font the layout names.
+  std::function<std::unique_ptr<CaptionFontsRoom>()> make_caption_fonts;
+  // Makes the notice of the form `form`. Unset: a copy says nothing.
+  std::function<std::unique_ptr<NoticeRoom>(HWND form)> make_notice;
+  // Makes the row in `form`, handed to `form1` until it goes away. Unset: no row.
+  std::function<std::unique_ptr<SuggestionRowRoom>(HWND form, Form1& form1,
+                                                   prediction::WordStore& store)>
+      make_suggestion_row;
+  // Asks, and on Yes forgets every learned word: in `row` while it is on, in `store` always.
+  // Empty when done or answered No; otherwise the problem.
+  std::function<Text(HWND owner, SuggestionRowRoom* row, prediction::WordStore& store)>
+      forget_learned_words;
+};
 
 struct Form1Services {
   WindowSystem& windows;
@@ -33,6 +88,7 @@ struct Form1Services {
   // The stored options have the row of word suggestions on: the controls are made in their
   // places below it, which under Wine costs far less than moving them there afterwards.
   bool word_suggestions = false;
+  Form1Rooms rooms;
 };
 
 // The faces of the layout's two fonts. Tests name faces that are missing, or wider than the
@@ -72,7 +128,7 @@ class Form1Window {
   void set_size_percent(int percent);
   int size_percent() const { return size_percent_; }
   // The row of word suggestions above the keys: the window grows by its height and the keys
-  // and everything below them move down (win32/suggestion_row_win32). Empty when done.
+  // and everything below them move down (suggestion_row/win32). Empty when done.
   Text set_word_suggestions(bool on);
   bool word_suggestions() const { return suggestion_row_ != nullptr; }
   // Moves the controls below the row to where they stand with it `on`, and sizes the window.
@@ -137,17 +193,17 @@ class Form1Window {
   platform::win32::OwnedFont message_font_;
   platform::win32::OwnedFont times_font_;
   FontFaces faces_;
-  CaptionFonts caption_fonts_;
+  std::unique_ptr<CaptionFontsRoom> caption_fonts_;
   HWND focus_before_deactivation_ = nullptr;
-  std::optional<EditBox> text1_;
-  std::optional<EditBox> txt_hwnd_;
-  std::optional<ListBoxControl> lst_window_;
-  std::optional<MessageBoxNotifier> notifier_;
+  std::unique_ptr<TextBox> text1_;
+  std::unique_ptr<TextBox> txt_hwnd_;
+  std::unique_ptr<ListBox> lst_window_;
+  std::unique_ptr<Notifier> notifier_;
   std::unique_ptr<Form1> form_;
-  std::unique_ptr<CopyNoticeWindow> notice_;
+  std::unique_ptr<NoticeRoom> notice_;
   ButtonClicks clicks_;
   bool releasing_ = false;  // a mouse button's release is being handled
-  std::unique_ptr<SuggestionRowWin32> suggestion_row_;
+  std::unique_ptr<SuggestionRowRoom> suggestion_row_;
   bool row_room_ = false;  // the layout leaves the row's room above the keys
 };
 

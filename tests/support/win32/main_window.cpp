@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
+#include "app/window_rooms.h"
 #include "delivery/win32/clipboard_win32.h"
 #include "delivery/win32/key_sink_win32.h"
-#include "main_window/press_targets.h"
+#include "press_targets/press_targets.h"
 #include "support/win32/desktop.h"
 #include "window_access/win32/window_system_win32.h"
 
@@ -16,7 +17,7 @@ MainWindowUnderTest::MainWindowUnderTest()
       clipboard_(delivery::win32::make_clipboard()) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  window_ = main_window::win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_});
+  window_ = main_window::win32::Form1Window::create(GetModuleHandleW(nullptr), {*windows_, *keys_, *clipboard_, false, app::window_rooms()});
   if (window_ == nullptr) return;
   window_->quit_on_close = false;
   pressing_ = std::make_unique<pressing::win32::PressingWin32>(window_->hwnd(), main_window::press_targets());

@@ -1,4 +1,4 @@
-#include "main_window/win32/caption_fonts.h"
+#include "keycaps/win32/caption_fonts.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
-#include "main_window/likely_keys.h"
+#include "press_targets/likely_keys.h"
 
 #include "keyboard/key_rows.h"
-#include "main_window/form1.h"
 #include "layout/layout.h"
 #include "prediction/next_letters.h"
 
@@ -60,18 +59,19 @@ std::vector<pressing::Likely> likely_buttons(const prediction::Predictor& predic
   return likely;
 }
 
-LikelyButtons::LikelyButtons(const Form1& form, DictionaryReader read_dictionary)
-    : form_(form), read_dictionary_(std::move(read_dictionary)) {}
+LikelyButtons::LikelyButtons(WindowReader read_window, DictionaryReader read_dictionary)
+    : read_window_(std::move(read_window)), read_dictionary_(std::move(read_dictionary)) {}
 
 std::vector<pressing::Likely> LikelyButtons::now() {
-  const WordSuggestions* row = form_.word_suggestions();
+  const Composing window = read_window_();
+  const WordSuggestions* row = window.row;
   const bool row_ready = row != nullptr && row->ready();
   std::vector<Text> shown;
   if (row_ready) {
     for (int i = 0; i < layout::kSuggestionButtons; ++i) shown.push_back(row->word(i));
   }
-  const Text text = form_.composed();
-  const keyboard::ComposerState& state = form_.state();
+  const Text& text = window.text;
+  const keyboard::ComposerState& state = window.state;
   if (answered_ && text == text_ && state.CAPS == state_.CAPS && state.SHFT == state_.SHFT && shown == shown_) {
     return answer_;
   }

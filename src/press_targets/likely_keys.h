@@ -14,10 +14,9 @@
 #include "prediction/dictionary.h"
 #include "prediction/predictor.h"
 #include "pressing/scan_order.h"
+#include "suggestion_row/word_suggestions.h"
 
 namespace keyrelay::main_window {
-
-class Form1;
 
 // The likely buttons at the end of `text`: the keys, and the row of suggestions' buttons for the
 // `shown` words (left to right; empty when the row is off), each with its odds.
@@ -36,15 +35,23 @@ int key_for(char16_t c, const keyboard::ComposerState& state);
 // every tick of its timer.
 class LikelyButtons {
  public:
+  // The window as it stands: the box's text, the keyboard's states and the row of suggestions
+  // (nullptr while it is off).
+  struct Composing {
+    Text text;
+    keyboard::ComposerState state;
+    const WordSuggestions* row = nullptr;
+  };
+  using WindowReader = std::function<Composing()>;
   using DictionaryReader = std::function<std::optional<prediction::Dictionary>()>;
-  LikelyButtons(const Form1& form, DictionaryReader read_dictionary);
+  LikelyButtons(WindowReader read_window, DictionaryReader read_dictionary);
   LikelyButtons(const LikelyButtons&) = delete;
   LikelyButtons& operator=(const LikelyButtons&) = delete;
 
   std::vector<pressing::Likely> now();
 
  private:
-  const Form1& form_;
+  WindowReader read_window_;
   DictionaryReader read_dictionary_;
   bool read_ = false;
   std::unique_ptr<prediction::Dictionary> dictionary_;

@@ -1,8 +1,7 @@
-#include "main_window/win32/controls_win32.h"
+#include "controls/win32/controls_win32.h"
 
 #include <windowsx.h>
 
-#include "main_window/win32/message_box_placement.h"
 #include "platform/win32/wide_text.h"
 
 namespace keyrelay::main_window::win32 {
@@ -69,8 +68,8 @@ void MessageBoxNotifier::show_problem(TextView message) {
 
 void MessageBoxNotifier::show_problem_clear_of(TextView message,
                                                const ScreenRect& keep_in_sight) {
-  const MessageBoxClearOf placement(owner_, keep_in_sight);
-  show_problem(message);
+  if (!show_clear_of) return show_problem(message);
+  show_clear_of(owner_, keep_in_sight, [&] { show_problem(message); });
 }
 
 void MessageBoxNotifier::set_title(TextView title) {

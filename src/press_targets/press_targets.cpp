@@ -1,4 +1,4 @@
-#include "main_window/press_targets.h"
+#include "press_targets/press_targets.h"
 
 #include <algorithm>
 #include <map>

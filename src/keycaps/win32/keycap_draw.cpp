@@ -1,4 +1,4 @@
-#include "main_window/win32/keycap_draw.h"
+#include "keycaps/win32/keycap_draw.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -13,10 +13,6 @@ namespace {
 
 // The classic push button's raised edge is two pixels wide at every DPI.
 constexpr int kBorder = 2;
-
-const keyboard::KeyRow* key_of(const layout::ControlSpec& entry) {
-  return entry.command != 0 ? keyboard::find_key(entry.command) : nullptr;
-}
 
 // Selects a font into a DC for the scope.
 class SelectedFont {
@@ -134,13 +130,6 @@ void draw_stroke(HDC dc, wchar_t character, Stroke stroke, const RECT& cell,
 }
 
 }  // namespace
-
-bool draws_own_face(const layout::ControlSpec& entry) {
-  const keyboard::KeyRow* key = key_of(entry);
-  return key != nullptr && (key->kind == keyboard::KeyKind::Pair ||
-                            key->kind == keyboard::KeyKind::Caps ||
-                            key->kind == keyboard::KeyKind::Shift);
-}
 
 RECT key_face_rect(const RECT& key) {
   RECT face = key;

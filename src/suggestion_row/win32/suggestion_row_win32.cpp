@@ -1,8 +1,7 @@
-#include "main_window/win32/suggestion_row_win32.h"
+#include "suggestion_row/win32/suggestion_row_win32.h"
 
 #include <commctrl.h>
 
-#include "main_window/win32/controls_win32.h"
 #include "platform/win32/wide_text.h"
 #include "prediction/builtin_dictionary.h"
 
@@ -24,8 +23,8 @@ struct SuggestionRowWin32::Loaded {
   prediction::LoadedWords words;
 };
 
-SuggestionRowWin32::SuggestionRowWin32(HWND form, Form1& form1, prediction::WordStore& store)
-    : form_(form), form1_(form1), store_(store), suggestions_(*this, store_) {
+SuggestionRowWin32::SuggestionRowWin32(HWND form, prediction::WordStore& store)
+    : form_(form), store_(store), suggestions_(*this, store_) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form_, GWLP_HINSTANCE));
   for (const layout::ControlSpec& entry : layout::suggestion_controls()) {
     buttons_[static_cast<std::size_t>(layout::suggestion_index(entry))].reset(CreateWindowExW(
@@ -36,7 +35,6 @@ SuggestionRowWin32::SuggestionRowWin32(HWND form, Form1& form1, prediction::Word
   }
   SetWindowSubclass(form_, &SuggestionRowWin32::form_proc, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));
-  form1_.set_word_suggestions(&suggestions_);
   // The reading starts once the window has come up and waits for input (see form_proc).
   PostMessageW(form_, kStartMessage, 0, 0);
 }
@@ -58,7 +56,6 @@ void SuggestionRowWin32::start_reading() {
 }
 
 SuggestionRowWin32::~SuggestionRowWin32() {
-  form1_.set_word_suggestions(nullptr);
   if (reader_.joinable()) reader_.join();
   RemoveWindowSubclass(form_, &SuggestionRowWin32::form_proc, kSubclassId);
   // A result still in the queue is no one's now.
@@ -91,7 +88,10 @@ void SuggestionRowWin32::show_words(std::span<const Text> words) {
 void SuggestionRowWin32::take(std::unique_ptr<Loaded> loaded) {
   if (reader_.joinable()) reader_.join();
   const Text problem = suggestions_.loaded(std::move(loaded->dictionary), std::move(loaded->words));
-  if (!problem.empty()) MessageBoxNotifier(form_).show_problem(problem);
+  // As every problem of the window's shows.
+  if (!problem.empty()) {
+    MessageBoxW(form_, to_wide(problem).c_str(), L"keyrelay", MB_OK | MB_ICONWARNING);
+  }
 }
 
 Text SuggestionRowWin32::forget() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the handlers need of the window's controls. The Win32 window implements these over
-// real controls; tests use in-memory stand-ins (tests/support/fake_controls.h).
+// What the handlers need of the window's controls. win32/ implements these over real controls;
+// tests use in-memory stand-ins (tests/support/fake_controls.h).
 
 #include <cstddef>
 #include <cstdint>

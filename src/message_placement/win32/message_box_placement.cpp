@@ -1,4 +1,4 @@
-#include "main_window/win32/message_box_placement.h"
+#include "message_placement/win32/message_box_placement.h"
 
 #include "message_placement/message_placement.h"
 

@@ -1,16 +1,14 @@
 #pragma once
-// The keys the window draws itself: each two-character key as a keycap (the shifted character
-// above the unshifted one), and CAPS and SHIFT pushed in while their state is on. The button's
-// caption stays what the layout says; only the face is drawn here.
+// The faces of the keys the window draws itself (keycaps/keycaps.h says which): each
+// two-character key as a keycap, and CAPS and SHIFT pushed in while their state is on. The
+// button's caption stays what the layout says; only the face is drawn here.
 
 #include <windows.h>
 
+#include "keycaps/keycaps.h"
 #include "layout/layout.h"
 
 namespace keyrelay::main_window::win32 {
-
-// Whether the window draws this control's face (it is then created owner-drawn).
-bool draws_own_face(const layout::ControlSpec& entry);
 
 // Paints the face of such a key into `item`'s DC; `latched` shows CAPS on or a shift pending.
 void draw_key_face(const DRAWITEMSTRUCT& item, const layout::ControlSpec& entry, bool latched);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <thread>
 
-#include "main_window/form1.h"
+#include "layout/layout.h"
 #include "suggestion_row/word_suggestions.h"
 #include "platform/win32/owners.h"
 #include "prediction/word_store.h"
@@ -24,12 +24,14 @@ namespace keyrelay::main_window::win32 {
 
 class SuggestionRowWin32 : public SuggestionRowView {
  public:
-  // Makes the buttons in `form` and starts reading; Form1 shows the row from now on. Keep
-  // `store` alive as long as this.
-  SuggestionRowWin32(HWND form, Form1& form1, prediction::WordStore& store);
+  // Makes the buttons in `form` and starts reading; whoever shows the row hands `suggestions()`
+  // to Form1. Keep `store` alive as long as this.
+  SuggestionRowWin32(HWND form, prediction::WordStore& store);
   ~SuggestionRowWin32() override;
   SuggestionRowWin32(const SuggestionRowWin32&) = delete;
   SuggestionRowWin32& operator=(const SuggestionRowWin32&) = delete;
+
+  WordSuggestions& suggestions() { return suggestions_; }
 
   // Places the buttons as the window lays out its controls at `dpi` (the keys' size included).
   void place(int dpi, HFONT font);
@@ -46,7 +48,6 @@ class SuggestionRowWin32 : public SuggestionRowView {
   void take(std::unique_ptr<Loaded> loaded);
 
   HWND form_;
-  Form1& form1_;
   prediction::WordStore& store_;
   WordSuggestions suggestions_;
   std::array<platform::win32::OwnedWindow, layout::kSuggestionButtons> buttons_;

@@ -1,4 +1,4 @@
-#include "main_window/win32/copy_notice_window.h"
+#include "copy_notice/win32/copy_notice_window.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "main_window/toolkit.h"
+#include "controls/toolkit.h"
 
 namespace keyrelay::main_window::win32 {
 
@@ -57,6 +57,13 @@ class MessageBoxNotifier : public Notifier {
 
   // Shows a notice; the window sets it, since it knows where the notice belongs.
   std::function<void(TextView)> on_notice;
+
+  // Runs `show`, one MessageBox call, with the box it opens kept clear of `keep_in_sight`
+  // (message_placement/win32, which the program wires in). Unset, the box shows where the
+  // system puts it: the message still says what it must, it only may cover what it names.
+  using ShowClearOf = std::function<void(HWND owner, const ScreenRect& keep_in_sight,
+                                         const std::function<void()>& show)>;
+  ShowClearOf show_clear_of;
 
  private:
   HWND owner_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "main_window/win32/copy_notice_window.h"
+#include "copy_notice/win32/copy_notice_window.h"
 #include "main_window/win32/form1_window.h"
 #include "support/win32/desktop.h"
 #include "support/win32/main_window.h"
