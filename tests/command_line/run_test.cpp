@@ -68,9 +68,9 @@ struct World {
 
   // Another keyrelay running: its window with a text box, and a message box it shows.
   void another_keyrelay() {
-    const SimDesktop::WindowSpec spec{.title = u"Form1", .class_name = u"keyrelay.Form1",
-                                      .process = 3000, .program = u"keyrelay.exe"};
-    const WindowHandle form = desktop.create(spec);
+    const SimDesktop::WindowSpec own_form{.title = u"Form1", .class_name = u"keyrelay.Form1",
+                                          .process = 3000, .program = u"keyrelay.exe"};
+    const WindowHandle form = desktop.create(own_form);
     another_keyrelay_box = desktop.create({.class_name = u"Edit", .process = 3000,
                                            .program = u"keyrelay.exe"}, form);
     another_keyrelay_message = desktop.create({.title = u"keyrelay", .class_name = u"#32770",
