@@ -12,9 +12,24 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace keyrelay::bench {
+
+// A word no dictionary holds, of 3 to 10 letters drawn by their frequency in English, so a
+// store filled with such words has the shape of a real one without echoing the dictionary.
+inline std::string made_up_word(std::mt19937& random) {
+  static const char kLetters[] = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhh"
+                                 "rrrrrrddddllllcccuuummmwwwffggyyppbbvkjxqz";
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  std::uniform_int_distribution<int> length(3, 10);
+  std::string word;
+  const int n = length(random);
+  for (int i = 0; i < n; ++i) word += kLetters[letter(random)];
+  return word;
+}
 
 inline double now_ms() {
   using clock = std::chrono::steady_clock;

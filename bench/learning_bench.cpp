@@ -32,23 +32,12 @@ class NoRow : public keyrelay::main_window::SuggestionRowView {
   void show_words(std::span<const Text>) override {}
 };
 
-std::string made_up_word(std::mt19937& random) {
-  static const char kLetters[] = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhh"
-                                 "rrrrrrddddllllcccuuummmwwwffggyyppbbvkjxqz";
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  std::uniform_int_distribution<int> length(3, 10);
-  std::string word;
-  const int n = length(random);
-  for (int i = 0; i < n; ++i) word += kLetters[letter(random)];
-  return word;
-}
-
 prediction::LearnedWords full_store() {
   prediction::LearnedWords learned;
   std::mt19937 random(42);
   std::vector<std::string> words;
   while (learned.entries() < 50'000) {
-    words.push_back(made_up_word(random));
+    words.push_back(keyrelay::bench::made_up_word(random));
     learned.add_word(words.back(), 1 + static_cast<std::uint32_t>(random() % 20));
   }
   std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
@@ -120,7 +109,7 @@ int wmain() {
     // word, so that each learning also drops the least used entries past the cap.
     std::mt19937 random(7);
     std::vector<std::string> words(50'000);
-    for (std::string& word : words) word = made_up_word(random);
+    for (std::string& word : words) word = keyrelay::bench::made_up_word(random);
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     for (int text = 0;
          predictor.recent_triples() < prediction::RecentTriples::kDefaultCap && text < 1'000;

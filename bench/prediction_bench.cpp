@@ -37,17 +37,6 @@ constexpr std::size_t kLearnedPairs = 100'000;
 constexpr int kRounds = 3;
 constexpr std::string_view kCommonest[] = {"the", "of", "and", "to", "a", "in"};
 
-std::string made_up_word(std::mt19937& random) {
-  static const char kLetters[] = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhh"
-                                 "rrrrrrddddllllcccuuummmwwwffggyyppbbvkjxqz";
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  std::uniform_int_distribution<int> length(3, 10);
-  std::string word;
-  const int n = length(random);
-  for (int i = 0; i < n; ++i) word += kLetters[letter(random)];
-  return word;
-}
-
 enum Kind { kInside, kWordStart, kTextStart, kSpaceAfterCommon, kSpaceAfterOther, kBackspace, kKinds };
 constexpr const char* kKindNames[kKinds] = {
     "a letter inside a word", "the first letter of a word", "the first letter of a text",
@@ -89,7 +78,7 @@ int wmain() {
   std::mt19937 random(42);
   std::vector<std::string> words;
   while (learned.words().size() < kLearnedWords) {
-    words.push_back(made_up_word(random));
+    words.push_back(keyrelay::bench::made_up_word(random));
     learned.add_word(words.back(), 1 + static_cast<std::uint32_t>(random() % 20));
   }
   // Half the pairs behind the commonest words, the rest between any two.
